@@ -1,0 +1,16 @@
+// Unicode character properties, from the generated table in unicode_props_data.inc.
+#pragma once
+
+namespace lisanet {
+
+// White_Space: U+0009..U+000D, U+0020, U+0085, U+00A0, U+1680, U+2000..U+200A, U+2028, U+2029,
+// U+202F, U+205F, U+3000.
+bool is_white_space(char32_t c);
+
+// The Alphabetic property (letters, and marks such as the Arabic harakat that are alphabetic).
+bool is_alphabetic(char32_t c);
+
+// General category Nd, Nl or No.
+bool is_numeric(char32_t c);
+
+}  // namespace lisanet

@@ -1,0 +1,37 @@
+// The nine Python functions: their parameter descriptions and body wrappers. Each wrapper extracts
+// and converts its arguments, runs the core and builds the result (see call_frame.h).
+#pragma once
+
+#include "module/arguments.h"
+#include "module/call_frame.h"
+
+namespace lisanet::py {
+
+inline constexpr FunctionSpec kAnalyzeSpec{"analyze", {"phrase", "mode", "fields"}, 3, 1};
+inline constexpr FunctionSpec kRunNerSpec{"run_ner", {"phrase", "labels", "config"}, 3, 1};
+inline constexpr FunctionSpec kRunCodeswitchSpec{"run_codeswitch", {"phrase"}, 1, 1};
+inline constexpr FunctionSpec kLookupSpec{"lookup", {"word"}, 1, 1};
+inline constexpr FunctionSpec kNormalizeArabicSpec{"normalize_arabic", {"text"}, 1, 1};
+inline constexpr FunctionSpec kArabiziToArabicSpec{"arabizi_to_arabic", {"text"}, 1, 1};
+inline constexpr FunctionSpec kNormalizeSpec{"normalize", {"text"}, 1, 1};
+inline constexpr FunctionSpec kTokenizeSpec{"tokenize", {"text"}, 1, 1};
+inline constexpr FunctionSpec kDetectScriptSpec{"detect_script", {"text"}, 1, 1};
+
+PyRef analyze_body(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames);
+PyRef run_ner_body(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames);
+PyRef run_codeswitch_body(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames);
+PyRef lookup_body(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames);
+PyRef normalize_arabic_body(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames);
+PyRef arabizi_to_arabic_body(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames);
+PyRef normalize_body(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames);
+PyRef tokenize_body(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames);
+PyRef detect_script_body(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames);
+
+// For bodies not built yet: raises NotImplementedError naming the function.
+[[noreturn]] void not_implemented(const FunctionSpec& spec);
+
+// Extracts the single text argument of a one-parameter function.
+std::string_view extract_single_text(const FunctionSpec& spec, PyObject* const* args,
+                                     Py_ssize_t nargs, PyObject* kwnames);
+
+}  // namespace lisanet::py

@@ -1,0 +1,88 @@
+"""The module object: creation, attributes, function table, re-import and sub-interpreters."""
+import importlib
+import inspect
+import subprocess
+import sys
+
+import pytest
+
+import lisanet
+
+NAMES = ["analyze", "run_ner", "run_codeswitch", "lookup", "normalize_arabic",
+         "arabizi_to_arabic", "normalize", "tokenize", "detect_script"]
+
+SIGNATURES = {
+    "analyze": "(phrase, mode=None, fields=None)",
+    "run_ner": "(phrase, labels=None, config=None)",
+    "run_codeswitch": "(phrase)",
+    "lookup": "(word)",
+    "normalize_arabic": "(text)",
+    "arabizi_to_arabic": "(text)",
+    "normalize": "(text)",
+    "tokenize": "(text)",
+    "detect_script": "(text)",
+}
+
+
+def test_version_all_and_doc():
+    assert lisanet.__version__ == "0.15.0"
+    assert lisanet.__all__ == NAMES + ["__version__"]
+    assert lisanet.__doc__ == ""
+    assert not hasattr(lisanet, "FatalInternalError")
+
+
+def test_star_import_binds_functions_and_version():
+    namespace = {}
+    exec("from lisanet import *", namespace)
+    assert set(NAMES + ["__version__"]) <= set(namespace)
+
+
+@pytest.mark.parametrize("name", NAMES)
+def test_function_objects(name):
+    function = getattr(lisanet, name)
+    assert type(function).__name__ == "builtin_function_or_method"
+    assert function.__name__ == name
+    assert function.__module__ == "lisanet"
+    assert function.__self__ is lisanet
+    assert function.__doc__ is None
+    assert str(inspect.signature(function)) == SIGNATURES[name]
+
+
+def test_reimport_returns_the_identical_module():
+    first = sys.modules.pop("lisanet")
+    try:
+        second = importlib.import_module("lisanet")
+        assert second is first
+        assert importlib.reload(second) is first
+    finally:
+        sys.modules["lisanet"] = first
+
+
+SUBINTERPRETER_CODE = """
+try:
+    import lisanet
+except ImportError as e:
+    import os
+    os.write(1, ("IMPORT_ERROR " + str(e) + chr(10)).encode())
+else:
+    import os
+    os.write(1, b"IMPORTED" + bytes([10]))
+"""
+
+PARENT_CODE = f"""
+import lisanet
+try:
+    import _testcapi
+except ImportError:
+    print("NO_TESTCAPI")
+    raise SystemExit(0)
+_testcapi.run_in_subinterp({SUBINTERPRETER_CODE!r})
+"""
+
+
+def test_import_in_a_second_sub_interpreter_raises_import_error():
+    out = subprocess.run([sys.executable, "-c", PARENT_CODE], capture_output=True, text=True,
+                         check=True).stdout
+    if "NO_TESTCAPI" in out:
+        pytest.skip("this interpreter has no _testcapi")
+    assert "IMPORT_ERROR" in out and "sub-interpreters" in out, out
