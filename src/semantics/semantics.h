@@ -1,0 +1,33 @@
+// Semantic recognizers: one optional label per token, from each token's shape (pass 1) and then
+// from fixed word lists and the labels of its neighbours (pass 2).
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace lisanet {
+
+// The fourteen labels. Labels are views of these static strings.
+inline constexpr std::string_view kLabelPunct = "PUNCT";
+inline constexpr std::string_view kLabelEmail = "EMAIL";
+inline constexpr std::string_view kLabelUrl = "URL";
+inline constexpr std::string_view kLabelPhone = "PHONE";
+inline constexpr std::string_view kLabelPercent = "PERCENT";
+inline constexpr std::string_view kLabelDate = "DATE";
+inline constexpr std::string_view kLabelDecimal = "DECIMAL";
+inline constexpr std::string_view kLabelCardinal = "CARDINAL";
+inline constexpr std::string_view kLabelTime = "TIME";
+inline constexpr std::string_view kLabelMoney = "MONEY";
+inline constexpr std::string_view kLabelMeasure = "MEASURE";
+inline constexpr std::string_view kLabelAddress = "ADDRESS";
+inline constexpr std::string_view kLabelOrdinal = "ORDINAL";
+inline constexpr std::string_view kLabelFraction = "FRACTION";
+
+using Label = std::optional<std::string_view>;
+
+// One label (or none) per token text, same length and order. Builds the word lists on first use.
+std::vector<Label> tag_semantics(std::span<const std::string_view> texts);
+
+}  // namespace lisanet

@@ -1,0 +1,35 @@
+// The tokenizer: splits a text into word, number and punctuation tokens with code-point offsets,
+// keeping e-mail and web addresses, Moroccan phone numbers, decimals and clock times whole.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lisanet {
+
+struct Token {
+  std::string text;            // the token's characters exactly as in the input; never empty
+  std::uint64_t char_offset;   // index of its first character, in code points
+  bool is_punct;               // a one-character token of the punctuation set P
+};
+
+// The punctuation set P: ! " ' ( ) , - . / : ; ? [ \ ] ` { } « » ، ؛ ؟
+constexpr bool is_punct_char(char32_t c) {
+  switch (c) {
+    case U'!': case U'"': case U'\'': case U'(': case U')': case U',': case U'-': case U'.':
+    case U'/': case U':': case U';': case U'?': case U'[': case U'\\': case U']': case U'`':
+    case U'{': case U'}': case U'\u00AB': case U'\u00BB': case U'\u060C': case U'\u061B':
+    case U'\u061F':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Splits the text into tokens in text order. Never fails; the empty text gives no tokens.
+// Linear in the length of the text.
+std::vector<Token> tokenize(std::string_view text);
+
+}  // namespace lisanet
