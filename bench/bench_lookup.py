@@ -57,10 +57,12 @@ def best(stmt, number=50_000, repeat=7):
 def steady():
     print("steady lookup against json.loads of its own result:")
     for kind, word in WORDS.items():
-        text = json.dumps(lisanet.lookup(word), ensure_ascii=False)
+        result = lisanet.lookup(word)
+        text = json.dumps(result, ensure_ascii=False)
         reference = best(lambda: json.loads(text))
         t = best(lambda: lisanet.lookup(word))
-        print(f"  {kind} ({word}): {t * 1e9:.0f} ns/call, json.loads {reference * 1e9:.0f} ns, "
+        print(f"  {kind} ({word}, confidence {result['confidence']}): {t * 1e9:.0f} ns/call, "
+              f"json.loads {reference * 1e9:.0f} ns, "
               f"ratio {t / reference:.2f}x (goal < 1)")
 
 
