@@ -21,11 +21,10 @@ MasterLexicon make_lexicon(std::initializer_list<std::string_view> headwords) {
 
 const MasterLexicon& test_lexicon() {
   static const MasterLexicon lexicon = [] {
-    MasterLexicon l = make_lexicon({
-        "دار", "الدار", "لدار", "بدار", "دارك", "كار", "كتاب", "فلوس", "ليه", "يد", "د", "كه",
-        "بلاصه", "لاصة", "صورة", "وصوره", "بعد ما",
-        "طوموبيل",  // the longest headword
-    });
+    // "طوموبيل" is the longest headword.
+    MasterLexicon l =
+        make_lexicon({"دار", "الدار", "لدار", "بدار", "دارك", "كار", "كتاب", "فلوس", "ليه", "يد",
+                      "د", "كه", "بلاصه", "لاصة", "صورة", "وصوره", "بعد ما", "مستشفى", "طوموبيل"});
     l.insert("آش", {Entry{"darija", std::nullopt, 50.0, "slang_fillers"},
                     Entry{"darija", std::nullopt, 50.0, "functional_grammar"}});
     return l;
@@ -102,8 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LookupCase{"", "0 []"}, LookupCase{"ة", "0 []"}, LookupCase{"ال", "0 []"},
                       LookupCase{"hello", "0 []"},
                       LookupCase{"ولكتاب", "0 []"},  // two prefixes never
+                      // No trimming, tatweel removal, hamza or alef maqsura normalization.
                       LookupCase{"دار ", "0 []"}, LookupCase{"دـار", "0 []"},
-                      LookupCase{"أش", "0 []"},
+                      LookupCase{"أش", "0 []"}, LookupCase{"مستشفي", "0 []"},
                       // Lengths are code points: a one-letter rest (two bytes) is never probed.
                       LookupCase{"بد", "0 []"}, LookupCase{"دي", "0 []"},
                       // The two-operation candidates need a rest of three characters.
