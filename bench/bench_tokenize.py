@@ -54,12 +54,15 @@ def adversarial(size):
     }
 
 
-def best_time(fn, text, repeat):
-    best = float("inf")
+def alternating(jobs, repeat):
+    """Best time of each job (a function of no argument). The runs alternate between the jobs so
+    that a busy moment of the machine does not fall on one side of a ratio only."""
+    best = [float("inf")] * len(jobs)
     for _ in range(repeat):
-        start = time.perf_counter()
-        fn(text)
-        best = min(best, time.perf_counter() - start)
+        for k, job in enumerate(jobs):
+            start = time.perf_counter()
+            job()
+            best[k] = min(best[k], time.perf_counter() - start)
     return best
 
 
@@ -71,26 +74,27 @@ def main():
     chat_mb = len(chat.encode()) / 1e6
     n_chat = len(lisanet.tokenize(chat))
 
-    tok = best_time(lisanet.tokenize, chat, repeat) / chat_mb
-    ref = best_time(WORDS.findall, chat, repeat) / chat_mb
+    tok, ref = alternating([lambda: lisanet.tokenize(chat), lambda: WORDS.findall(chat)], repeat)
     print(f"chat corpus (bench/corpus.py, mixed): {chat_mb:.2f} MB, {n_chat} tokens")
-    print(f"  re.findall(r'\\w+|[^\\w\\s]'): {ref * 1e3:7.1f} ms/MB")
-    print(f"  tokenize:                   {tok * 1e3:7.1f} ms/MB   ratio to the regex {tok / ref:.2f}x")
+    print(f"  re.findall(r'\\w+|[^\\w\\s]'): {ref / chat_mb * 1e3:7.1f} ms/MB")
+    print(f"  tokenize:                   {tok / chat_mb * 1e3:7.1f} ms/MB   ratio to the regex {tok / ref:.2f}x")
     print()
-    chat_token = tok * chat_mb / n_chat
-    print(f"adversarial text of {size_mb:g} MB, as ratios to the chat corpus: per MB, per token, and")
-    print("the growth of the time when the text doubles (2.0 is linear, 4.0 would be quadratic)")
+    print(f"adversarial text of {size_mb:g} MB, as ratios to the chat corpus timed alongside it:")
+    print("per MB, per token, and the growth of the time when the text doubles (2.0 is linear,")
+    print("4.0 would be quadratic)")
     print(f"  {'pattern':28s} {'ms/MB':>7s} {'per MB':>7s} {'tokens':>8s} {'per tok':>7s} {'x2 size':>7s}")
     worst = 0.0
     doubled = adversarial(2 * size)
     for name, text in adversarial(size).items():
         mb = len(text.encode()) / 1e6
-        t = best_time(lisanet.tokenize, text, repeat)
-        t2 = best_time(lisanet.tokenize, doubled[name], repeat)
+        twice = doubled[name]
+        t_chat, t, t2 = alternating([lambda: lisanet.tokenize(chat), lambda: lisanet.tokenize(text),
+                                     lambda: lisanet.tokenize(twice)], repeat)
+        ratio = (t / mb) / (t_chat / chat_mb)
+        worst = max(worst, ratio)
         n_tokens = len(lisanet.tokenize(text))
-        worst = max(worst, t / mb / tok)
-        per_token = f"{t / n_tokens / chat_token:6.2f}x" if n_tokens >= 1000 else "      -"
-        print(f"  {name:28s} {t / mb * 1e3:7.1f} {t / mb / tok:6.2f}x {n_tokens:8d} {per_token} {t2 / t:7.2f}")
+        per_token = f"{(t / n_tokens) / (t_chat / n_chat):6.2f}x" if n_tokens >= 1000 else "      -"
+        print(f"  {name:28s} {t / mb * 1e3:7.1f} {ratio:6.2f}x {n_tokens:8d} {per_token} {t2 / t:7.2f}")
     print(f"worst adversarial ratio per MB: {worst:.2f}x")
 
 

@@ -1,6 +1,8 @@
 // detect_script, normalize_arabic, arabizi_to_arabic, normalize.
 #include "module/builders.h"
 #include "module/functions.h"
+#include "script/arabizi.h"
+#include "script/combined_normalization.h"
 #include "script/normalize.h"
 #include "script/script.h"
 
@@ -11,6 +13,15 @@ const StaticStr kArabic{"arabic"};
 const StaticStr kLatin{"latin"};
 const StaticStr kMixed{"mixed"};
 const StaticStr kUnknown{"unknown"};
+
+const StaticStr kNormalizeArabic{"normalize_arabic"};
+const StaticStr kArabiziToArabic{"arabizi_to_arabic"};
+const StaticStr kNone{"none"};
+
+const StaticStr kOriginal{"original"};
+const StaticStr kNormalized{"normalized"};
+const StaticStr kScript{"script"};
+const StaticStr kMethod{"method"};
 
 const StaticStr& script_str(Script script) {
   switch (script) {
@@ -26,6 +37,20 @@ const StaticStr& script_str(Script script) {
   return kUnknown;
 }
 
+const StaticStr& method_str(NormalizeMethod method) {
+  switch (method) {
+    case NormalizeMethod::kNormalizeArabic:
+      return kNormalizeArabic;
+    case NormalizeMethod::kArabiziToArabic:
+      return kArabiziToArabic;
+    case NormalizeMethod::kMixed:
+      return kMixed;  // the same word as the script label
+    case NormalizeMethod::kNone:
+      break;
+  }
+  return kNone;
+}
+
 }  // namespace
 
 PyRef detect_script_body(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
@@ -39,13 +64,19 @@ PyRef normalize_arabic_body(PyObject* const* args, Py_ssize_t nargs, PyObject* k
 }
 
 PyRef arabizi_to_arabic_body(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  extract_single_text(kArabiziToArabicSpec, args, nargs, kwnames);
-  not_implemented(kArabiziToArabicSpec);
+  const std::string_view text = extract_single_text(kArabiziToArabicSpec, args, nargs, kwnames);
+  return make_text(arabizi_to_arabic(text));
 }
 
 PyRef normalize_body(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  extract_single_text(kNormalizeSpec, args, nargs, kwnames);
-  not_implemented(kNormalizeSpec);
+  const std::string_view text = extract_single_text(kNormalizeSpec, args, nargs, kwnames);
+  const Normalization result = normalize(text);
+  PyRef dict = new_result_dict();
+  set_text(dict.get(), kOriginal, text);
+  set_text(dict.get(), kNormalized, result.normalized);
+  set_label(dict.get(), kScript, script_str(result.script));
+  set_label(dict.get(), kMethod, method_str(result.method));
+  return dict;
 }
 
 }  // namespace lisanet::py

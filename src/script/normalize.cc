@@ -27,34 +27,28 @@ constexpr char32_t map_arabic(char32_t c) {
   }
 }
 
-// Collapses and trims a stream of code points in one pass: a code point equal to the one before
-// it is dropped when it is a space or collapsible (which is what skipping the rest of each run
-// amounts to); leading white space is never written, and the output is cut back after the last
-// code point that is not white space.
-class CollapseWriter {
- public:
-  explicit CollapseWriter(std::string& out) : out_(out), start_(out.size()), kept_(out.size()) {}
-
-  void push(char32_t c) {
-    const bool repeat = c == previous_ && (c == U' ' || is_collapsible(c));
-    previous_ = c;
-    if (repeat) return;
-    const bool white = is_white_space(c);
-    if (white && out_.size() == start_) return;  // leading white space
-    append_utf8(out_, c);
-    if (!white) kept_ = out_.size();
-  }
-
-  void finish() { out_.resize(kept_); }
-
- private:
-  std::string& out_;
-  std::size_t start_;
-  std::size_t kept_;  // end of the last code point that is not white space
-  char32_t previous_ = kRemoved;
-};
-
 }  // namespace
+
+void CollapseWriter::finish(bool may_hold_white_space) {
+  flush();
+  if (!may_hold_white_space) return;
+  std::size_t end = out_.size();
+  while (end > start_) {
+    std::size_t last = end - 1;
+    while (last > start_ && (static_cast<unsigned char>(out_[last]) & 0xC0) == 0x80) --last;
+    std::size_t next = last;
+    if (!is_white_space(next_code_point(out_, next))) break;
+    end = last;
+  }
+  if (end < out_.size()) out_.resize(end);
+  std::size_t begin = start_;
+  while (begin < out_.size()) {
+    std::size_t next = begin;
+    if (!is_white_space(next_code_point(out_, next))) break;
+    begin = next;
+  }
+  if (begin > start_) out_.erase(start_, begin - start_);
+}
 
 std::string normalize_arabic(std::string_view text) {
   std::string out;
@@ -68,16 +62,12 @@ std::string normalize_arabic(std::string_view text) {
   return out;
 }
 
-void append_collapsed_and_trimmed(std::u32string_view code_points, std::string& out) {
-  CollapseWriter writer(out);
-  for (char32_t c : code_points) writer.push(c);
-  writer.finish();
-}
-
 std::string collapse_and_trim(std::u32string_view code_points) {
   std::string out;
   out.reserve(code_points.size());
-  append_collapsed_and_trimmed(code_points, out);
+  CollapseWriter writer(out);
+  for (char32_t c : code_points) writer.push(c);
+  writer.finish();
   return out;
 }
 

@@ -2,9 +2,11 @@
 // letters written for emphasis collapsed to one, runs of spaces collapsed, white space trimmed.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "common/utf8.h"
 #include "script/script.h"
 
 namespace lisanet {
@@ -28,7 +30,36 @@ std::string normalize_arabic(std::string_view text);
 // gives اله): this looks at characters, not at words.
 std::string collapse_and_trim(std::u32string_view code_points);
 
-// The same, appended to out (which is not looked at: the trim applies to this text alone).
-void append_collapsed_and_trimmed(std::u32string_view code_points, std::string& out);
+// collapse_and_trim as a stream: push code points one by one, then finish(). The result is
+// appended to `out`; the trim applies to the appended text alone, never to what `out` held before.
+class CollapseWriter {
+ public:
+  explicit CollapseWriter(std::string& out) : out_(out), start_(out.size()) {}
+
+  void push(char32_t c) {
+    // Dropping a character equal to the one before is what skipping the rest of a run amounts to.
+    if (c == previous_ && (c == U' ' || is_collapsible(c))) return;
+    previous_ = c;
+    if (used_ + 4 > sizeof buffer_) flush();
+    used_ += encode_utf8(c, buffer_ + used_);
+  }
+
+  // Trims the appended text. White space is looked for only at its two ends; a caller that knows
+  // it pushed none passes false and skips the look.
+  void finish(bool may_hold_white_space = true);
+
+ private:
+  // Bytes gather in a small buffer and reach `out` a word at a time, not byte by byte.
+  void flush() {
+    out_.append(buffer_, used_);
+    used_ = 0;
+  }
+
+  std::string& out_;
+  std::size_t start_;
+  char32_t previous_ = 0xFFFFFFFF;  // no code point
+  std::size_t used_ = 0;
+  char buffer_[64];
+};
 
 }  // namespace lisanet

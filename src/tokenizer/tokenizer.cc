@@ -1,7 +1,11 @@
 #include "tokenizer/tokenizer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 #include "common/unicode_props.h"
 #include "common/utf8.h"
@@ -21,6 +25,17 @@ bool is_alphanumeric(char32_t c) {
   return is_letter(c) || is_ascii_digit(c) || (c >= 0x00B2 && is_numeric(c));
 }
 
+// A character that only ever extends the current word: neither a separator nor punctuation. The
+// main loop asks this of nearly every character, so ASCII is answered from a table.
+constexpr auto make_ascii_plain() {
+  std::array<bool, 128> plain{};
+  for (char32_t c = 0; c < 128; ++c) plain[c] = !is_separator(c) && !is_punct_char(c);
+  return plain;
+}
+constexpr std::array<bool, 128> kAsciiPlain = make_ascii_plain();
+
+constexpr bool is_plain(char32_t c) { return c < 128 ? kAsciiPlain[c] : !is_punct_char(c); }
+
 // Ends an e-mail local part or a "www." host before its first dot.
 bool is_white_space_or_punct(char32_t c) { return is_punct_char(c) || is_white_space(c); }
 
@@ -33,53 +48,76 @@ constexpr bool is_phone_char(char32_t c) {
   return is_ascii_digit(c) || c == ' ' || c == '(' || c == ')' || c == '-';
 }
 
+// The main loop and the scanners, over an array of code points: the text's own bytes when it is
+// all ASCII, otherwise its decoded code points (Unit char or char32_t).
+template <typename Unit>
 class Tokenizer {
  public:
-  Tokenizer(std::string_view text, std::u32string_view cps)
-      : text_(text), cps_(cps), next_at_(std::min(cps.find(U'@'), cps.size())) {
-    tokens_.reserve(cps.size() / 5 + 1);  // chat text runs at about one token per 5 characters
-  }
+  Tokenizer(std::string_view text, std::basic_string_view<Unit> units, TokenSink& sink)
+      : text_(text),
+        cps_(units),
+        sink_(sink),
+        next_at_(std::min(units.find(static_cast<Unit>('@')), units.size())) {}
 
-  std::vector<Token> run() {
+  void run() {
     const std::size_t n = cps_.size();
     while (i_ < n) {
-      const char32_t c = cps_[i_];
-      if (word_empty() && !is_separator(c) && !is_punct_char(c)) {
-        if (const std::size_t len = special_token_length(); len > 0) {
-          const std::size_t start = i_;
-          const std::size_t start_byte = byte_;
-          advance(len);
-          emit(start, start_byte, false);
-          continue;
+      const char32_t c = cp(i_);
+      if (is_plain(c)) {
+        // Special tokens start only at a word start, and never on a separator or punctuation.
+        if (word_empty()) {
+          if (const std::size_t len = special_token_length(); len > 0) {
+            const std::size_t start = i_;
+            const std::size_t start_byte = byte_;
+            advance(len);
+            emit(start, start_byte, false);
+            continue;
+          }
         }
-      }
-      if (is_separator(c)) {
+        extend_word();
+        // The rest of an ordinary word in one tight loop.
+        while (i_ < n && is_plain(cp(i_))) {
+          byte_ += utf8_length(i_);
+          ++i_;
+        }
+      } else if (is_separator(c)) {
         flush();
         advance(1);
       } else if ((c == U'.' && joins_decimal()) || (c == U':' && joins_clock_time())) {
         extend_word();
-      } else if (is_punct_char(c)) {
+      } else {  // punctuation
         flush();
         const std::size_t start_byte = byte_;
         advance(1);
         emit(i_ - 1, start_byte, true);
-      } else {
-        extend_word();
       }
     }
     flush();
-    return std::move(tokens_);
   }
 
  private:
+  char32_t cp(std::size_t k) const {
+    if constexpr (std::is_same_v<Unit, char>) {
+      return static_cast<unsigned char>(cps_[k]);
+    } else {
+      return cps_[k];
+    }
+  }
+
   bool word_empty() const { return word_start_ == kNoWord; }
 
   void advance(std::size_t count) {
-    for (const std::size_t end = i_ + count; i_ < end; ++i_) byte_ += utf8_length(cps_[i_]);
+    for (const std::size_t end = i_ + count; i_ < end; ++i_) byte_ += utf8_length(i_);
   }
 
-  static std::size_t utf8_length(char32_t c) {
-    return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+  // Bytes of the code point at k in the UTF-8 text.
+  std::size_t utf8_length(std::size_t k) const {
+    if constexpr (std::is_same_v<Unit, char>) {
+      return 1;
+    } else {
+      const char32_t c = cps_[k];
+      return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+    }
   }
 
   void extend_word() {
@@ -92,8 +130,7 @@ class Tokenizer {
 
   // A token from (start, start_byte) up to the current position.
   void emit(std::size_t start, std::size_t start_byte, bool is_punct) {
-    tokens_.push_back(
-        Token{std::string(text_.substr(start_byte, byte_ - start_byte)), start, is_punct});
+    sink_.token(std::string_view(text_.data() + start_byte, byte_ - start_byte), start, is_punct);
   }
 
   void flush() {
@@ -102,7 +139,7 @@ class Tokenizer {
     word_start_ = kNoWord;
   }
 
-  bool digit_at(std::size_t k) const { return k < cps_.size() && is_digit(cps_[k]); }
+  bool digit_at(std::size_t k) const { return k < cps_.size() && is_digit(cp(k)); }
 
   // "." between two digits: 3.5, ٣.٥ and 1.2.3 stay whole.
   bool joins_decimal() const { return i_ > 0 && digit_at(i_ - 1) && digit_at(i_ + 1); }
@@ -112,25 +149,31 @@ class Tokenizer {
   bool joins_clock_time() const {
     if (i_ == 0 || !digit_at(i_ - 1) || !digit_at(i_ + 1)) return false;
     std::size_t before = i_;
-    while (before > 0 && is_digit(cps_[before - 1]) && i_ - before < 3) --before;
+    while (before > 0 && is_digit(cp(before - 1)) && i_ - before < 3) --before;
     if (i_ - before > 2) return false;
-    if (before > 0 && is_alphanumeric(cps_[before - 1])) return false;
+    if (before > 0 && is_alphanumeric(cp(before - 1))) return false;
     std::size_t after = i_ + 1;
-    while (after < cps_.size() && is_digit(cps_[after]) && after - i_ <= 3) ++after;
+    while (after < cps_.size() && is_digit(cp(after)) && after - i_ <= 3) ++after;
     if (after - i_ - 1 > 2) return false;
-    return after == cps_.size() || !is_alphanumeric(cps_[after]);
+    return after == cps_.size() || !is_alphanumeric(cp(after));
   }
 
   // Length in code points of the e-mail address, web address or phone number at i_, 0 for none.
   std::size_t special_token_length() {
     if (std::size_t len = email_length(); len > 0) return len;
-    if (starts_with(U"http://") || starts_with(U"https://")) return url_extent();
-    if (std::size_t len = www_length(); len > 0) return len;
-    return phone_length();
+    const char32_t c = cp(i_);
+    if (c == U'h' && (starts_with("http://") || starts_with("https://"))) return url_extent();
+    if (c == U'w') return www_length();
+    return c == U'0' || c == U'+' ? phone_length() : 0;
   }
 
-  bool starts_with(std::u32string_view prefix) const {
-    return cps_.substr(i_, prefix.size()) == prefix;
+  // The ASCII prefix at i_, compared exactly.
+  bool starts_with(std::string_view prefix) const {
+    if (cps_.size() - i_ < prefix.size()) return false;
+    for (std::size_t k = 0; k < prefix.size(); ++k) {
+      if (cp(i_ + k) != static_cast<unsigned char>(prefix[k])) return false;
+    }
+    return true;
   }
 
   // local@domain.tld. The local part and the host before the first dot stop at white space and
@@ -140,26 +183,26 @@ class Tokenizer {
     const std::size_t n = cps_.size();
     // Most text has no "@" for long stretches: the position of the next one, kept by a cursor
     // that only moves forward, turns most word starts away without looking at the word.
-    if (next_at_ < i_) next_at_ = std::min(cps_.find(U'@', i_), n);
+    if (next_at_ < i_) next_at_ = std::min(cps_.find(static_cast<Unit>('@'), i_), n);
     if (next_at_ == n) return 0;
     std::size_t at = i_;
-    while (at < n && cps_[at] != U'@' && !is_white_space_or_punct(cps_[at])) ++at;
-    if (at == n || cps_[at] != U'@' || at == i_ || at + 1 == n) return 0;
+    while (at < n && cp(at) != U'@' && !is_white_space_or_punct(cp(at))) ++at;
+    if (at == n || cp(at) != U'@' || at == i_ || at + 1 == n) return 0;
     std::size_t dot = at + 1;
     std::size_t at_signs = 1;
-    for (; dot < n && cps_[dot] != U'.'; ++dot) {
-      if (is_white_space_or_punct(cps_[dot])) return 0;
-      at_signs += cps_[dot] == U'@';
+    for (; dot < n && cp(dot) != U'.'; ++dot) {
+      if (is_white_space_or_punct(cp(dot))) return 0;
+      at_signs += cp(dot) == U'@';
     }
-    if (dot + 1 >= n || !is_letter(cps_[dot + 1])) return 0;
+    if (dot + 1 >= n || !is_letter(cp(dot + 1))) return 0;
     // The domain: letters and digits, and dots that a letter follows. A trailing dot stays out.
     std::size_t end = dot + 1;
     while (end < n) {
-      const char32_t c = cps_[end];
+      const char32_t c = cp(end);
       if (c < 0x80) {
         if (is_ascii_letter(c) || is_ascii_digit(c)) {
           ++end;
-        } else if (c == U'.' && end + 1 < n && is_letter(cps_[end + 1])) {
+        } else if (c == U'.' && end + 1 < n && is_letter(cp(end + 1))) {
           end += 2;
         } else {
           break;
@@ -179,8 +222,8 @@ class Tokenizer {
   // character). The address becomes the token, so this scan is never repeated.
   std::size_t url_extent() const {
     std::size_t end = i_;
-    while (end < cps_.size() && !is_white_space(cps_[end])) ++end;
-    while (end > i_ + 1 && is_url_tail(cps_[end - 1])) --end;
+    while (end < cps_.size() && !is_white_space(cp(end))) ++end;
+    while (end > i_ + 1 && is_url_tail(cp(end - 1))) --end;
     return end - i_;
   }
 
@@ -189,10 +232,10 @@ class Tokenizer {
   // is measured only once the address is certain to be taken.
   std::size_t www_length() const {
     const std::size_t n = cps_.size();
-    if (!starts_with(U"www.") || i_ + 4 >= n) return 0;
+    if (!starts_with("www.") || i_ + 4 >= n) return 0;
     std::size_t k = i_ + 4;
-    while (k < n && cps_[k] != U'.' && !is_white_space_or_punct(cps_[k])) ++k;
-    if (k == n || cps_[k] != U'.') return 0;
+    while (k < n && cp(k) != U'.' && !is_white_space_or_punct(cp(k))) ++k;
+    if (k == n || cp(k) != U'.') return 0;
     const std::size_t extent = url_extent();
     return extent > 4 ? extent : 0;
   }
@@ -205,7 +248,7 @@ class Tokenizer {
   // forward: the phone scanner touches every character a bounded number of times.
   std::size_t phone_length() {
     const std::size_t n = cps_.size();
-    const char32_t c = cps_[i_];
+    const char32_t c = cp(i_);
     if (c == U'+') {
       if (!digit_at_ascii(i_ + 1)) return 0;
     } else if (c != U'0') {
@@ -213,13 +256,13 @@ class Tokenizer {
     }
     if (c == U'+' || i_ >= run_.end) measure_phone_run();
     for (; run_.cursor < i_; ++run_.cursor)
-      run_.digits_before_cursor += is_ascii_digit(cps_[run_.cursor]);
+      run_.digits_before_cursor += is_ascii_digit(cp(run_.cursor));
     const std::size_t digits = run_.digits - run_.digits_before_cursor;
     if (digits < 9 || digits > 13) return 0;
     char32_t first[3] = {};
     std::size_t found = 0;
     for (std::size_t k = i_; k < n && found < 3; ++k) {
-      if (is_ascii_digit(cps_[k])) first[found++] = cps_[k];
+      if (is_ascii_digit(cp(k))) first[found++] = cp(k);
     }
     const bool moroccan =
         (first[0] == U'0' && (first[1] == U'5' || first[1] == U'6' || first[1] == U'7')) ||
@@ -229,20 +272,20 @@ class Tokenizer {
     return std::max(run_.trimmed_end, i_ + 1) - i_;
   }
 
-  bool digit_at_ascii(std::size_t k) const { return k < cps_.size() && is_ascii_digit(cps_[k]); }
+  bool digit_at_ascii(std::size_t k) const { return k < cps_.size() && is_ascii_digit(cp(k)); }
 
   void measure_phone_run() {
     const std::size_t n = cps_.size();
     run_.begin = i_;
     run_.end = i_ + 1;
-    run_.digits = is_ascii_digit(cps_[i_]) ? 1 : 0;
-    while (run_.end < n && is_phone_char(cps_[run_.end])) {
-      run_.digits += is_ascii_digit(cps_[run_.end]);
+    run_.digits = is_ascii_digit(cp(i_)) ? 1 : 0;
+    while (run_.end < n && is_phone_char(cp(run_.end))) {
+      run_.digits += is_ascii_digit(cp(run_.end));
       ++run_.end;
     }
     run_.trimmed_end = run_.end;
     while (run_.trimmed_end > run_.begin + 1 &&
-           (cps_[run_.trimmed_end - 1] == U' ' || cps_[run_.trimmed_end - 1] == U'-')) {
+           (cp(run_.trimmed_end - 1) == U' ' || cp(run_.trimmed_end - 1) == U'-')) {
       --run_.trimmed_end;
     }
     run_.cursor = i_;
@@ -261,23 +304,60 @@ class Tokenizer {
   };
 
   std::string_view text_;
-  std::u32string_view cps_;
+  std::basic_string_view<Unit> cps_;
+  TokenSink& sink_;
   std::size_t i_ = 0;     // current code point
   std::size_t byte_ = 0;  // its byte position in text_
   std::size_t word_start_ = kNoWord;
   std::size_t word_start_byte_ = 0;
   std::size_t next_at_;  // the first "@" at or after i_ (or n) whenever it is not below i_
   PhoneRun run_;
-  std::vector<Token> tokens_;
 };
+
+// Eight bytes at a time: Arabizi chat is mostly ASCII, and this runs over every text.
+bool is_ascii(std::string_view text) {
+  std::uint64_t high = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    high |= word;
+  }
+  for (; i < text.size(); ++i) high |= static_cast<unsigned char>(text[i]);
+  return (high & 0x8080808080808080u) == 0;
+}
 
 }  // namespace
 
+void tokenize_into(std::string_view text, TokenSink& sink) {
+  if (is_ascii(text)) {  // the bytes are the code points
+    Tokenizer<char>(text, text, sink).run();
+    return;
+  }
+  // A chat line decodes into a buffer on the stack; only long texts need the heap.
+  const std::size_t n = code_point_count(text);
+  char32_t small[256];
+  std::u32string large;
+  char32_t* cps = small;
+  if (n > std::size(small)) {
+    large.resize(n);
+    cps = large.data();
+  }
+  for (std::size_t i = 0, k = 0; i < text.size(); ++k) cps[k] = next_code_point(text, i);
+  Tokenizer<char32_t>(text, std::u32string_view(cps, n), sink).run();
+}
+
 std::vector<Token> tokenize(std::string_view text) {
-  std::u32string cps;
-  cps.reserve(code_point_count(text));
-  for (std::size_t i = 0; i < text.size();) cps.push_back(next_code_point(text, i));
-  return Tokenizer(text, cps).run();
+  struct Collect final : TokenSink {
+    std::vector<Token> tokens;
+    void token(std::string_view t, std::uint64_t char_offset, bool is_punct) override {
+      tokens.push_back(Token{std::string(t), char_offset, is_punct});
+    }
+  } collect;
+  collect.tokens.reserve(text.size() / 6 +
+                         1);  // chat text runs at about one token per 5 characters
+  tokenize_into(text, collect);
+  return std::move(collect.tokens);
 }
 
 }  // namespace lisanet

@@ -32,4 +32,17 @@ constexpr bool is_punct_char(char32_t c) {
 // Linear in the length of the text.
 std::vector<Token> tokenize(std::string_view text);
 
+// Receives the tokens of tokenize_into one by one; `text` views the tokenized text itself.
+class TokenSink {
+ public:
+  virtual void token(std::string_view text, std::uint64_t char_offset, bool is_punct) = 0;
+
+ protected:
+  ~TokenSink() = default;
+};
+
+// The same tokens as tokenize, handed to the sink in order instead of copied into a list: for
+// callers that only read each token once.
+void tokenize_into(std::string_view text, TokenSink& sink);
+
 }  // namespace lisanet

@@ -9,14 +9,17 @@ namespace {
 
 // The converter appends each word to the text built so far: the trim must touch only the new
 // word, never the spaces already written before it.
-TEST(AppendCollapsedAndTrimmed, TrimsOnlyWhatItAppends) {
-  std::string out = "قبل ";
-  append_collapsed_and_trimmed(U"  \u0633\u0633\u0644\u0627\u0645 \t", out);
-  EXPECT_EQ(out, "قبل سلام");
+std::string append(std::string out, std::u32string_view code_points) {
+  CollapseWriter writer(out);
+  for (char32_t c : code_points) writer.push(c);
+  writer.finish();
+  return out;
+}
 
-  out = "x ";
-  append_collapsed_and_trimmed(U" \u00a0 ", out);
-  EXPECT_EQ(out, "x ");
+TEST(CollapseWriter, TrimsOnlyWhatItAppends) {
+  EXPECT_EQ(append("قبل ", U"  \u0633\u0633\u0644\u0627\u0645 \t"), "قبل سلام");
+  EXPECT_EQ(append("x ", U" \u00a0 \u3000"), "x ");
+  EXPECT_EQ(append(" ", U"\u2028b\u00a0b\u2029"), " b\u00a0b");
 }
 
 TEST(CollapseAndTrim, KeepsMarksAndCollapsesAroundThem) {

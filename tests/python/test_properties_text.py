@@ -20,6 +20,8 @@ texts = st.text(st.characters(exclude_categories=["Cs"]), max_size=200)
 RULE_ALPHABET = list("abcwhtpsmx@.:/0123456789+()- \t\n,;?!'«»،؛؟") + [
     "\u00a0", "\u2003", "é", "ب", "ة", "\u0663", "\u06f1", "😀", "#", "_", "%", "\u066b"]
 rule_texts = st.text(st.sampled_from(RULE_ALPHABET), max_size=120)
+# ASCII text takes its own road through the tokenizer (its bytes are its code points).
+ascii_rule_texts = st.text(st.sampled_from([c for c in RULE_ALPHABET if c.isascii()]), max_size=120)
 # Whole words that steer the scanners into their interesting paths.
 PIECES = ["http://", "https://", "www.", "www.a", "ali@mail.test", "a@b", "@", ".test", "06", "07",
           "05", "+212", "0", " ", "-", "(", ")", "12", "10:30", "3.5", ".", ":", "x", "é", "ب"]
@@ -171,7 +173,7 @@ def test_tokens_are_slices_of_the_text_in_order(text):
 
 
 @settings(max_examples=600)
-@given(st.one_of(rule_texts, piece_texts))
+@given(st.one_of(rule_texts, ascii_rule_texts, piece_texts))
 def test_tokenize_follows_the_rules_read_literally(text):
     assert as_tuples(lisanet.tokenize(text)) == naive_tokenize(text)
 
@@ -195,3 +197,38 @@ def test_normalize_arabic_leaves_no_variant_run_or_outer_space(text):
     assert all(not (a == b and is_collapsible(a)) for a, b in zip(out, out[1:]))
     assert out == out.strip("".join(WHITE_SPACE))
     assert lisanet.normalize_arabic(out) == out
+
+
+arabizi_texts = st.text(st.sampled_from(list("abcdefghijklmnopqrstuvwxyzABCKHSWX0123456789 .,;?!@:/-'")), max_size=80)
+LATIN = set("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ")
+
+
+@settings(max_examples=400)
+@given(st.one_of(texts, arabizi_texts, piece_texts))
+def test_arabizi_to_arabic_never_writes_upper_case(text):
+    out = lisanet.arabizi_to_arabic(text)
+    assert isinstance(out, str)
+    assert not set("ABCDEFGHIJKLMNOPQRSTUVWXYZ") & set(out)
+
+
+@settings(max_examples=200)
+@given(st.text(st.sampled_from(list("abcdefghijklmnoqrstuvwxyzXYZ ")), max_size=60))
+def test_every_latin_letter_but_p_has_a_rule(text):
+    assert not LATIN & set(lisanet.arabizi_to_arabic(text))
+
+
+METHODS = {"arabic": "normalize_arabic", "latin": "arabizi_to_arabic", "mixed": "mixed", "unknown": "none"}
+
+
+@settings(max_examples=300)
+@given(st.one_of(texts, arabizi_texts, arabic_texts, st.tuples(arabizi_texts, arabic_texts).map(" ".join)))
+def test_normalize_reports_what_it_did(text):
+    result = lisanet.normalize(text)
+    assert list(result) == ["original", "normalized", "script", "method"]
+    assert result["original"] == text
+    assert result["script"] == lisanet.detect_script(text)
+    assert result["method"] == METHODS[result["script"]]
+    if result["script"] == "unknown":
+        assert result["normalized"] == text
+    elif result["script"] != "latin":
+        assert lisanet.normalize_arabic(result["normalized"]) == result["normalized"]

@@ -143,3 +143,11 @@ def test_web_addresses(text, expected):
 ])
 def test_phone_numbers(text, expected):
     assert words(text) == expected
+
+
+@pytest.mark.parametrize("unit", ["سلام، labas? ", "wach 0612345678 ", "😀 ali@mail.test. "])
+def test_long_texts_tokenize_like_their_parts(unit):
+    # Long texts take other buffers than chat lines; the tokens must not change.
+    one = dump(unit)
+    shift = len(unit)
+    assert dump(unit * 300) == [(t, o + k * shift) for k in range(300) for t, o in one]

@@ -1,0 +1,322 @@
+#include "script/arabizi.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+
+#include "common/embedded.h"
+#include "common/utf8.h"
+#include "script/normalize.h"
+#include "tokenizer/tokenizer.h"
+
+namespace lisanet {
+namespace {
+
+constexpr char32_t kShadda = 0x0651;
+constexpr char32_t kHamza = 0x0621;
+
+// ARABIZI_LETTER_TABLE: one Arabic letter per ASCII character; 0 where there is none (p, x, 0, 1,
+// 2 and everything that is not a letter or digit).
+constexpr std::array<char32_t, 128> make_letter_table() {
+  std::array<char32_t, 128> t{};
+  t['3'] = 0x0639;  // ع
+  t['4'] = 0x0636;  // ض
+  t['5'] = 0x062E;  // خ
+  t['6'] = 0x0637;  // ط
+  t['7'] = 0x062D;  // ح
+  t['8'] = 0x0642;  // ق
+  t['9'] = 0x0642;  // ق
+  t['a'] = 0x0627;  // ا
+  t['b'] = 0x0628;  // ب
+  t['c'] = 0x0643;  // ك
+  t['d'] = 0x062F;  // د
+  t['e'] = 0x064A;  // ي
+  t['f'] = 0x0641;  // ف
+  t['g'] = 0x0642;  // ق
+  t['h'] = 0x0647;  // ه
+  t['i'] = 0x064A;  // ي
+  t['j'] = 0x062C;  // ج
+  t['k'] = 0x0643;  // ك
+  t['l'] = 0x0644;  // ل
+  t['m'] = 0x0645;  // م
+  t['n'] = 0x0646;  // ن
+  t['o'] = 0x0648;  // و
+  t['q'] = 0x0642;  // ق
+  t['r'] = 0x0631;  // ر
+  t['s'] = 0x0633;  // س
+  t['t'] = 0x062A;  // ت
+  t['u'] = 0x0648;  // و
+  t['v'] = 0x0641;  // ف
+  t['w'] = 0x0648;  // و
+  t['y'] = 0x064A;  // ي
+  t['z'] = 0x0632;  // ز
+  return t;
+}
+constexpr std::array<char32_t, 128> ARABIZI_LETTER_TABLE = make_letter_table();
+
+struct Digraph {
+  char first;
+  char second;
+  char32_t letter;
+};
+
+// ARABIZI_DIGRAPH_TABLE: two Latin characters for one Arabic letter.
+constexpr Digraph ARABIZI_DIGRAPH_TABLE[] = {
+    {'k', 'h', 0x062E},  // خ
+    {'s', 'h', 0x0634},  // ش
+    {'c', 'h', 0x0634},  // ش
+    {'g', 'h', 0x063A},  // غ
+    {'t', 'h', 0x062B},  // ث
+    {'d', 'h', 0x0630},  // ذ
+    {'a', 'a', 0x0627},  // ا
+    {'i', 'i', 0x064A},  // ي
+    {'e', 'e', 0x064A},  // ي
+    {'u', 'u', 0x0648},  // و
+    {'o', 'o', 0x0648},  // و
+    {'o', 'u', 0x0648},  // و
+};
+
+// FNV-1a: short words, and simple to hash the same way for insertion and look-up.
+std::uint64_t fnv1a(std::string_view s) {
+  std::uint64_t h = 0xCBF29CE484222325u;
+  for (const char c : s) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3u;
+  return h;
+}
+
+char32_t table_letter(char32_t c) { return c < 128 ? ARABIZI_LETTER_TABLE[c] : 0; }
+
+// The digraph table as a direct look-up for a pair of ASCII characters: the second character of
+// every digraph is one of a few letters, which index a small row per first character.
+struct DigraphLookup {
+  std::array<std::uint8_t, 128> column{};  // second character -> 1 + its column, 0 for none
+  std::array<std::array<char32_t, 8>, 128> letter{};
+};
+constexpr DigraphLookup make_digraph_lookup() {
+  DigraphLookup t;
+  std::uint8_t columns = 0;
+  for (const Digraph& d : ARABIZI_DIGRAPH_TABLE) {
+    auto& column = t.column[static_cast<unsigned char>(d.second)];
+    if (column == 0) column = ++columns;
+    t.letter[static_cast<unsigned char>(d.first)][column - 1] = d.letter;
+  }
+  return t;
+}
+constexpr DigraphLookup kDigraphs = make_digraph_lookup();
+
+// `first` is ASCII here; `second` may be the lead byte of a non-ASCII character.
+char32_t digraph_letter(char32_t first, char32_t second) {
+  if (second >= 128) return 0;
+  const std::uint8_t column = kDigraphs.column[second];
+  return column == 0 ? 0 : kDigraphs.letter[first][column - 1];
+}
+
+// A consonant (or digit) written twice is one letter with a shadda; doubled vowels are digraphs.
+bool doubles_with_shadda(char32_t c) {
+  return table_letter(c) != 0 && c != U'a' && c != U'e' && c != U'i' && c != U'o' && c != U'u';
+}
+
+// Returns true when it copied c unchanged (c has no rule).
+bool transliterate_char(char32_t c, CollapseWriter& out) {
+  if (c == U'x') {
+    out.push(0x0643);  // ك
+    out.push(0x0633);  // س
+  } else if (c == U'2') {
+    out.push(kHamza);
+  } else if (const char32_t letter = table_letter(c); letter != 0) {
+    out.push(letter);
+  } else {
+    out.push(c);
+    return true;
+  }
+  return false;
+}
+
+// One left-to-right pass: at each position a doubled letter, else a digraph, else one character.
+// Every rule reads ASCII characters only, so the word is read as UTF-8 in place: a non-ASCII
+// character is copied, and its lead byte can neither equal nor pair with an ASCII character.
+// Returns true when some character was copied without a rule: only such a character can be
+// white space.
+bool transliterate_word(std::string_view w, CollapseWriter& out) {
+  bool copied = false;
+  std::size_t i = 0;
+  while (i < w.size()) {
+    const auto c = static_cast<unsigned char>(w[i]);
+    if (c >= 0x80) {
+      out.push(next_code_point(w, i));
+      copied = true;
+      continue;
+    }
+    if (i + 1 < w.size()) {
+      const auto next = static_cast<unsigned char>(w[i + 1]);
+      if (c == next && doubles_with_shadda(c)) {
+        out.push(table_letter(c));
+        out.push(kShadda);
+        i += 2;
+        continue;
+      }
+      if (const char32_t letter = digraph_letter(c, next); letter != 0) {
+        out.push(letter);
+        i += 2;
+        continue;
+      }
+    }
+    copied |= transliterate_char(c, out);
+    ++i;
+  }
+  return copied;
+}
+
+// Web and e-mail addresses, numbers and decimals pass through untouched.
+bool kept_as_is(std::string_view word) {
+  if (word.starts_with("http://") || word.starts_with("https://") || word.starts_with("www.")) {
+    return true;
+  }
+  // A number: ASCII digits, or two runs of them around one dot (3.5). Most words stop at once.
+  std::size_t dots = 0;
+  std::size_t i = 0;
+  for (; i < word.size(); ++i) {
+    if (word[i] == '.') {
+      ++dots;
+    } else if (!is_ascii_digit(static_cast<unsigned char>(word[i]))) {
+      break;
+    }
+  }
+  if (i == word.size()) return dots <= 1;
+  // An e-mail address: an "@" and a "." in at least 6 bytes.
+  return word.size() >= 6 && word.find('@') != std::string_view::npos &&
+         word.find('.') != std::string_view::npos;
+}
+
+std::string_view arabic_punct(std::string_view punct) {
+  if (punct == ",") return "\u060C";
+  if (punct == ";") return "\u061B";
+  if (punct == "?") return "\u061F";
+  return punct;
+}
+
+// True when the piece is exactly one character of the punctuation set.
+bool is_single_punct(std::string_view piece) {
+  if (piece.empty()) return false;
+  std::size_t i = 0;
+  const char32_t c = next_code_point(piece, i);
+  return i == piece.size() && is_punct_char(c);
+}
+
+}  // namespace
+
+const std::string* ArabiziDictionary::find(std::string_view word) const {
+  if (word.size() > longest_ || slots_.empty()) return nullptr;  // too long to be a word of it
+  const std::uint32_t index = slots_[slot_of(word, fnv1a(word))];
+  return index == kEmpty ? nullptr : &entries_[index].spelling;
+}
+
+std::size_t ArabiziDictionary::slot_of(std::string_view word, std::uint64_t hash) const {
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t s = hash & mask;; s = (s + 1) & mask) {
+    const std::uint32_t index = slots_[s];
+    if (index == kEmpty || (entries_[index].hash == hash && entries_[index].word == word)) return s;
+  }
+}
+
+void ArabiziDictionary::grow() {
+  slots_.assign(slots_.empty() ? 16 : slots_.size() * 2, kEmpty);
+  for (std::uint32_t i = 0; i < entries_.size(); ++i) {
+    slots_[slot_of(entries_[i].word, entries_[i].hash)] = i;
+  }
+}
+
+void ArabiziDictionary::insert(std::string word, std::string spelling) {
+  if (2 * (entries_.size() + 1) > slots_.size()) grow();
+  const std::uint64_t hash = fnv1a(word);
+  const std::size_t s = slot_of(word, hash);
+  if (slots_[s] != kEmpty) {
+    entries_[slots_[s]].spelling = std::move(spelling);
+    return;
+  }
+  longest_ = std::max(longest_, word.size());
+  slots_[s] = static_cast<std::uint32_t>(entries_.size());
+  entries_.push_back(Entry{std::move(word), std::move(spelling), hash});
+}
+
+ArabiziDictionary build_arabizi_dictionary(std::string_view document) {
+  ArabiziDictionary dictionary;
+  // A reader that reports failure instead of throwing; it refuses trailing text on its own.
+  const nlohmann::json root = nlohmann::json::parse(document, nullptr, /*allow_exceptions=*/false);
+  if (!root.is_object()) return dictionary;  // also a document that failed to parse
+  for (const auto& [word, spelling] : root.items()) {
+    if (spelling.is_string()) dictionary.insert(word, spelling.get<std::string>());
+  }
+  return dictionary;
+}
+
+const ArabiziDictionary& arabizi_dictionary() {
+  static const ArabiziDictionary dictionary =
+      build_arabizi_dictionary(embedded_document("arabizi.json").value_or(std::string_view{}));
+  return dictionary;
+}
+
+namespace {
+
+// Turns each token into its piece and joins the pieces as they come.
+class PieceWriter final : public TokenSink {
+ public:
+  PieceWriter(const ArabiziDictionary& dictionary, std::string& out)
+      : dictionary_(dictionary), out_(out) {}
+
+  void token(std::string_view text, std::uint64_t, bool is_punct) override {
+    if (is_punct) {
+      put(arabic_punct(text));
+    } else if (const std::string* spelling = dictionary_.find(text)) {
+      put(*spelling);
+    } else if (kept_as_is(text)) {
+      put(text);
+    } else {
+      // A word that reaches the letter rules holds letters or digits: its piece is never a lone
+      // punctuation character, so the space goes first.
+      if (!first_) out_ += ' ';
+      first_ = false;
+      CollapseWriter writer(out_);
+      const bool copied = transliterate_word(text, writer);
+      writer.finish(/*may_hold_white_space=*/copied);
+    }
+  }
+
+ private:
+  // Punctuation attaches to the piece before it; every other piece follows a space.
+  void put(std::string_view piece) {
+    if (!first_ && !is_single_punct(piece)) out_ += ' ';
+    first_ = false;
+    out_ += piece;
+  }
+
+  const ArabiziDictionary& dictionary_;
+  std::string& out_;
+  bool first_ = true;
+};
+
+}  // namespace
+
+std::string arabizi_to_arabic(std::string_view text) {
+  if (text.empty()) return {};
+  const ArabiziDictionary& dictionary = arabizi_dictionary();
+  // A chat line is lower-cased into a buffer on the stack; only long texts need the heap.
+  char small[512];
+  std::string large;
+  char* lower = small;
+  if (text.size() > sizeof small) {
+    large.resize(text.size());
+    lower = large.data();
+  }
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    lower[i] = static_cast<unsigned char>(c - 'A') < 26 ? static_cast<char>(c + 32) : c;
+  }
+  std::string out;
+  out.reserve(text.size() * 2);
+  PieceWriter pieces(dictionary, out);
+  tokenize_into(std::string_view(lower, text.size()), pieces);
+  return out;
+}
+
+}  // namespace lisanet

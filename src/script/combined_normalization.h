@@ -1,0 +1,30 @@
+// Combined normalization: detect the script, then normalize Arabic, convert Arabizi, or both.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "script/script.h"
+
+namespace lisanet {
+
+enum class NormalizeMethod {
+  kNormalizeArabic,  // Arabic script: normalize_arabic
+  kArabiziToArabic,  // Latin script: arabizi_to_arabic
+  kMixed,            // both: arabizi_to_arabic, then normalize_arabic on its result
+  kNone,             // neither script: the text unchanged
+};
+
+struct Normalization {
+  std::string normalized;
+  Script script;
+  NormalizeMethod method;
+};
+
+// The text normalized as its detected script requires.
+Normalization normalize(std::string_view text);
+
+// "normalize_arabic", "arabizi_to_arabic", "mixed" or "none".
+std::string_view method_label(NormalizeMethod method);
+
+}  // namespace lisanet
