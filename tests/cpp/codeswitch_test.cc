@@ -69,14 +69,6 @@ INSTANTIATE_TEST_SUITE_P(
                   1.0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-std::vector<LangToken> tokens_with(std::initializer_list<std::string_view> langs) {
-  std::vector<LangToken> tokens;
-  for (std::string_view lang : langs) {
-    tokens.push_back(LangToken{"w", tokens.size(), lang, std::nullopt, 1.0});
-  }
-  return tokens;
-}
-
 TEST(LanguageSpans, MaximalRunsWithOffsetsInCodePoints) {
   std::vector<WordAnalysis> routing{record("واش", 0, nullptr), record("téléphone", 4, nullptr),
                                     record("a", 14, nullptr), record("ok", 16, nullptr)};
