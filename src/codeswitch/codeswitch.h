@@ -1,0 +1,57 @@
+// Code-switch identification: a language for every token of a phrase, language spans and shares.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "router/morphology.h"
+
+namespace lisanet {
+
+struct LangToken {
+  std::string token;      // the routed token's text
+  std::uint64_t index;    // its position
+  std::string_view lang;  // a lexicon language, "num", "punct", "other" or "unknown"
+  std::optional<std::string_view> latin;  // latin_word of the first entry, if any
+  double confidence;
+};
+
+struct LangSpan {
+  std::string text;  // the span's token texts joined by single spaces
+  std::string_view lang;
+  std::uint64_t start;  // char_offset of the first token
+  std::uint64_t end;    // char_offset of the last token plus its length in code points
+};
+
+// Percentages of the tokens per language, rounded to two decimals, in this order.
+struct LangStats {
+  double darija = 0.0, fr = 0.0, en = 0.0, es = 0.0, num = 0.0, punct = 0.0, other = 0.0,
+         unknown = 0.0;
+};
+
+struct CodeSwitchResult {
+  std::vector<LangSpan> spans;
+  std::vector<LangToken> tokens;
+  LangStats stats;
+};
+
+// The language of one routed record, its Latin form and confidence. The views point into the
+// record's entries (owned by the lexicon) or at static labels.
+LangToken identify_token(const WordAnalysis& record);
+
+// Maximal runs of one language (routing gives the offsets), and the share of each language.
+std::vector<LangSpan> language_spans(std::span<const LangToken> tokens,
+                                     std::span<const WordAnalysis> routing);
+LangStats language_stats(std::span<const LangToken> tokens);
+
+// The whole analysis of a phrase. A Latin or mixed phrase is read as Arabizi (converted to Arabic
+// script and routed again) when the lexicon finds a larger share of the converted tokens and either
+// the phrase has a digit 2..9 or the converted share is at least 0.5 against below 0.2; offsets
+// then count positions in the converted text.
+CodeSwitchResult identify_languages(std::string_view phrase);
+
+}  // namespace lisanet
