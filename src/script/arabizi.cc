@@ -167,7 +167,25 @@ bool transliterate_word(std::string_view w, CollapseWriter& out) {
   return copied;
 }
 
-// Web and e-mail addresses, numbers and decimals pass through untouched.
+// Phone numbers, clock times and percentages as the tokenizer keeps them whole (06 12 34 56 78,
+// +212 6 12 34 56 78, 10:30, 50%): their digits are digits, not Arabizi letters, and reading them
+// as letters would destroy the number.
+bool is_number_expression(std::string_view word) {
+  bool has_digit = false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    const char c = word[i];
+    if (is_ascii_digit(static_cast<unsigned char>(c))) {
+      has_digit = true;
+    } else if (!(c == ' ' || c == '+' || c == '-' || c == '(' || c == ')' || c == ':' ||
+                 (c == '%' && i + 1 == word.size()))) {
+      return false;
+    }
+  }
+  return has_digit;
+}
+
+// Web and e-mail addresses, numbers, decimals, phone numbers, clock times and percentages pass
+// through untouched.
 bool kept_as_is(std::string_view word) {
   if (word.starts_with("http://") || word.starts_with("https://") || word.starts_with("www.")) {
     return true;
@@ -183,6 +201,7 @@ bool kept_as_is(std::string_view word) {
     }
   }
   if (i == word.size()) return dots <= 1;
+  if (is_number_expression(word)) return true;
   // An e-mail address: an "@" and a "." in at least 6 bytes.
   return word.size() >= 6 && word.find('@') != std::string_view::npos &&
          word.find('.') != std::string_view::npos;

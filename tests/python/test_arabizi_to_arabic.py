@@ -59,11 +59,15 @@ def test_addresses_and_numbers_stay(text):
     ("3.5.", "3.5."),                      # the final dot is punctuation and attaches
     ("٣.٥", "٣.٥"),                       # not ASCII digits: letter rules, which copy them
     (".5", ". 5"),
-    # Only plain digits and decimals count as numbers: a phone number written in groups, a clock
-    # time or a percentage is a word, and its digits 2 to 9 are read as letters.
-    ("06 12 34 56 78", "0ط 1ء عض خط حق"),
-    ("10:30", "10:ع0"),
-    ("50%", "خ0%"),
+    # A phone number written in groups, a clock time or a percentage keeps its digits: read as
+    # Arabizi letters they would no longer be a number.
+    ("06 12 34 56 78", "06 12 34 56 78"),
+    ("+212 6-12-34-56-78", "+212 6-12-34-56-78"),
+    ("06 (12) 34 56 78", "06 (12) 34 56 78"),
+    ("rdv 10:30, 3la 9:05", "ردف 10:30، على 9:05"),
+    ("50%", "50%"),
+    ("%50", "%خ0"),                        # a sign before the number is no percentage
+    ("5%%", "خ%%"),
 ])
 def test_tokens_that_look_like_numbers(text, expected):
     assert lisanet.arabizi_to_arabic(text) == expected
