@@ -8,17 +8,6 @@ ENTRY_KEYS = ["lang", "latin_word", "prob", "category"]
 STEM_KEYS = ["matched_stem", "stripped_prefix", "stripped_suffix", "normalized"]
 
 
-@pytest.fixture(scope="module")
-def shipped_lexicon():
-    """Skips when the build has no master.json (it is added to data/ separately)."""
-    try:
-        lisanet.lookup("")
-    except BaseException as error:  # FatalInternalError derives from BaseException
-        if type(error).__name__ == "FatalInternalError" and "not embedded" in str(error):
-            pytest.skip(f"this build has no master lexicon: {error}")
-        raise
-
-
 def miss(word):
     return {"token": word, "index": 0, "char_offset": 0, "entries": [], "stem": None,
             "semantic": None, "confidence": 0.0}

@@ -1,5 +1,4 @@
 """Property tests of lookup: any text is a word; a reported stem always explains the word."""
-import pytest
 from hypothesis import given, settings, strategies as st
 
 import lisanet
@@ -9,17 +8,6 @@ SUFFIXES = ["هم", "ها", "ش", "ك", "ي"]
 KEYS = ["token", "index", "char_offset", "entries", "stem", "semantic", "confidence"]
 STEM_KEYS = ["matched_stem", "stripped_prefix", "stripped_suffix", "normalized"]
 CORES = ["آش", "دار", "كار", "فلوس", "كتاب", "ليه", "لية", "طوموبيل", "بعد ما", "ة", "ه", "ا", ""]
-
-
-@pytest.fixture(scope="module")
-def shipped_lexicon():
-    """Skips when the build has no master.json (it is added to data/ separately)."""
-    try:
-        lisanet.lookup("")
-    except BaseException as error:  # FatalInternalError derives from BaseException
-        if type(error).__name__ == "FatalInternalError" and "not embedded" in str(error):
-            pytest.skip(f"this build has no master lexicon: {error}")
-        raise
 
 
 texts = st.text(st.characters(exclude_categories=["Cs"]), max_size=40)
