@@ -9,14 +9,24 @@ namespace lisanet {
 Script detect_script(std::string_view text) {
   std::size_t arabic = 0;
   std::size_t latin = 0;
-  for (std::size_t i = 0; i < text.size();) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    if (b < 0x80) {  // ASCII fast path: only letters count
-      latin += is_ascii_letter(b);
-      ++i;
-      continue;
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* const end = p + text.size();
+  while (p < end) {
+    const unsigned char b = *p;
+    if (b < 0x80) {  // ASCII: only letters count
+      latin += static_cast<unsigned char>((b | 0x20) - 'a') < 26;
+      ++p;
+    } else if (b >= 0xC0 && b < 0xE0 && p + 1 < end) {
+      // Two-byte sequences hold the Arabic and Arabic Supplement blocks: decode them in place.
+      const char32_t c = (static_cast<char32_t>(b & 0x1F) << 6) | (p[1] & 0x3F);
+      arabic += is_arabic_script_char(c);
+      p += 2;
+    } else {
+      std::size_t i =
+          static_cast<std::size_t>(p - reinterpret_cast<const unsigned char*>(text.data()));
+      arabic += is_arabic_script_char(next_code_point(text, i));
+      p = reinterpret_cast<const unsigned char*>(text.data()) + i;
     }
-    arabic += is_arabic_script_char(next_code_point(text, i));
   }
   if (arabic == 0 && latin == 0) return Script::kUnknown;
   if (latin == 0) return Script::kArabic;
