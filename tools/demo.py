@@ -4,29 +4,33 @@ import json
 import lisanet
 
 SENTENCES = [
-    "واش نتا مزيان؟ الله يخليك صيفط ليا الرقم",
+    "واش نتا مزيان؟ صيفط ليا الرقم ديال الحاج محمد ف الدار البيضاء",
     "salam khoya, 3lach ma jitich lbare7?",
-    "ana f la gare, le train t2khar bzaf",
-    "كنت ف lycée مع صاحبي",
+    "ana f la gare, le train t2khar bzaf, nchoufk 3la 10:30",
+    "كنت ف lycée مع صاحبي، خلصت 20 درهم ف القهوة",
 ]
 
-FUNCTIONS = ["detect_script", "normalize", "tokenize", "lookup", "run_codeswitch", "run_ner", "analyze"]
 
-
-def show(name, sentence):
-    try:
-        value = getattr(lisanet, name)(sentence)
-    except NotImplementedError:
-        return
-    print(f"  {name}: {json.dumps(value, ensure_ascii=False)}")
+def show(label, value):
+    print(f"  {label:16} {json.dumps(value, ensure_ascii=False)}")
 
 
 def main():
     print(f"lisanet {lisanet.__version__}")
     for sentence in SENTENCES:
         print(sentence)
-        for name in FUNCTIONS:
-            show(name, sentence)
+        show("detect_script", lisanet.detect_script(sentence))
+        show("normalize", lisanet.normalize(sentence)["normalized"])
+        show("tokenize", [t["text"] for t in lisanet.tokenize(sentence)])
+        show("analyze compact", [(d["token"], d["lang"]) for d in lisanet.analyze(sentence, mode="compact")])
+        switch = lisanet.run_codeswitch(sentence)
+        show("run_codeswitch", [(s["text"], s["lang"]) for s in switch["spans"]])
+        show("language shares", {k: v for k, v in switch["stats"].items() if v})
+        try:
+            show("run_ner", [(e["text"], e["entity_type"]) for e in lisanet.run_ner(sentence)["entities"]])
+        except NotImplementedError:
+            pass
+    show("lookup بالطوموبيل", lisanet.lookup("بالطوموبيل"))
 
 
 if __name__ == "__main__":
