@@ -2,8 +2,10 @@
 // points (a phrase, or a token list the word router has already produced).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +23,13 @@ inline constexpr std::string_view kEntityOrg = "ORG";
 inline constexpr std::string_view kEntityFacility = "FACILITY";
 inline constexpr std::string_view kEntityEvent = "EVENT";
 inline constexpr std::string_view kEntityMisc = "MISC";
+
+// Every label an entity or a token tag can carry: the thirteen seeded semantic labels, then the six
+// stage labels.
+inline constexpr std::array<std::string_view, 19> ENTITY_LABELS = {
+    "URL",      "TIME",     "DATE",          "MONEY",      "PHONE",    "EMAIL",    "MEASURE",
+    "DECIMAL",  "ORDINAL",  "PERCENT",       "ADDRESS",    "CARDINAL", "FRACTION", kEntityPerson,
+    kEntityLoc, kEntityOrg, kEntityFacility, kEntityEvent, kEntityMisc};
 
 // The working label of one token.
 struct LabelSlot {
@@ -72,5 +81,10 @@ NerOutput recognize_entities(std::string_view phrase, const NerOptions& options)
 // eight stages in order (unless options.disable_ner_triggers), entity assembly and token tags.
 // options.router is not read. The token texts are moved into the result.
 NerOutput recognize_routed(std::vector<WordAnalysis>&& tokens, const NerOptions& options);
+
+// The caller's label filter: keeps, in order, exactly the entities whose type is one of labels, and
+// clears every token tag that is not. Labels compare exactly (case-sensitive); duplicates and
+// unknown labels are harmless. An entity survives whole or disappears.
+void keep_labels(NerOutput& output, std::span<const std::string> labels);
 
 }  // namespace lisanet

@@ -108,5 +108,32 @@ TEST(Pipeline, PunctAndUnknownLabelsAreNotSeeds) {
   EXPECT_EQ(dump(recognize_routed(std::move(tokens), NerOptions{})), "");
 }
 
+struct FilterCase {
+  std::vector<std::string> labels;
+  const char* entities;
+  const char* tags;  // one letter per token: its tag's first letter, or '-'
+};
+void PrintTo(const FilterCase& c, std::ostream* os) {
+  for (const std::string& l : c.labels) *os << l << ' ';
+}
+
+class LabelFilter : public ::testing::TestWithParam<FilterCase> {};
+TEST_P(LabelFilter, KeepsWholeEntitiesAndClearsOtherTags) {
+  NerOutput out = run("سيدي محمد ف فاس غدا#DATE");
+  keep_labels(out, GetParam().labels);
+  EXPECT_EQ(dump(out), GetParam().entities);
+  std::string tags;
+  for (const NerTokenTag& t : out.tokens) tags += t.ner_tag ? t.ner_tag->front() : '-';
+  EXPECT_EQ(tags, GetParam().tags);
+}
+INSTANTIATE_TEST_SUITE_P(Cases, LabelFilter,
+                         ::testing::Values(FilterCase{{}, "", "-----"},
+                                           FilterCase{{"PERSON"}, "PERSON(سيدي محمد)0.9", "PP---"},
+                                           FilterCase{{"person", "Date", "LOC "}, "", "-----"},
+                                           FilterCase{{"LOC", "DATE", "LOC", "NOPE"},
+                                                      "LOC(فاس)0.7 | DATE(غدا)0.95",
+                                                      "---LD"},
+                                           FilterCase{{"PUNCT", "ORG", ""}, "", "-----"}));
+
 }  // namespace
 }  // namespace lisanet
