@@ -1,0 +1,38 @@
+// Digits, counts and the single-token patterns of the semantic recognizers: how one token text
+// is labelled from its own shape, before any neighbour is looked at.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "semantics/semantics.h"
+
+namespace lisanet {
+
+// A digit here is ASCII 0-9 or Arabic-Indic U+0660-U+0669; the Extended Arabic-Indic digits
+// U+06F0-U+06F9 are not digits.
+constexpr bool is_semantic_digit(char32_t c) {
+  return (c >= U'0' && c <= U'9') || (c >= U'\u0660' && c <= U'\u0669');
+}
+
+// A copy of text with every Arabic-Indic digit replaced by the ASCII digit of the same value.
+std::string to_ascii_digits(std::string_view text);
+
+// An unsigned 32-bit count: an optional leading "+", then ASCII digits only. Fails (nullopt) on
+// the empty text, a lone "+" or "-", any other character, or a value above 4294967295. Leading
+// zeros are allowed.
+std::optional<std::uint32_t> parse_count(std::string_view text);
+
+// parse_count(to_ascii_digits(text)), without building the copy.
+std::optional<std::uint32_t> parse_count_any_digits(std::string_view text);
+
+// True exactly for the six clock fractions joined to "و": ونص وربع وثلث وونص وتلت وقسمين.
+bool is_time_fraction_word(std::string_view text);
+
+// The label of one token text from its shape alone (the first of the thirteen single-token
+// patterns that matches), or no label. The empty text is "PUNCT". Linear in the text's length.
+Label pattern_label(std::string_view text);
+
+}  // namespace lisanet
