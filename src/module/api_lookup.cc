@@ -1,11 +1,16 @@
-#include "module/builders.h"
+// lookup: one word in the master lexicon, with clitic stripping.
 #include "module/functions.h"
+#include "module/word_analysis_dict.h"
+#include "router/lexicon.h"
+#include "router/morphology.h"
 
 namespace lisanet::py {
 
 PyRef lookup_body(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  extract_single_text(kLookupSpec, args, nargs, kwnames);
-  not_implemented(kLookupSpec);
+  const std::string_view word = extract_single_text(kLookupSpec, args, nargs, kwnames);
+  // The whole argument is the word: no trimming, tokenizing or normalization.
+  return word_analysis_to_dict(lookup_word(master_lexicon(), word, /*disable_lexicon=*/false,
+                                           /*disable_morphology=*/false));
 }
 
 }  // namespace lisanet::py
