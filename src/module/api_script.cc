@@ -1,6 +1,7 @@
 // detect_script, normalize_arabic, arabizi_to_arabic, normalize.
 #include "module/builders.h"
 #include "module/functions.h"
+#include "script/normalize.h"
 #include "script/script.h"
 
 namespace lisanet::py {
@@ -33,8 +34,8 @@ PyRef detect_script_body(PyObject* const* args, Py_ssize_t nargs, PyObject* kwna
 }
 
 PyRef normalize_arabic_body(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  extract_single_text(kNormalizeArabicSpec, args, nargs, kwnames);
-  not_implemented(kNormalizeArabicSpec);
+  const std::string_view text = extract_single_text(kNormalizeArabicSpec, args, nargs, kwnames);
+  return make_text(normalize_arabic(text));
 }
 
 PyRef arabizi_to_arabic_body(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
