@@ -15,13 +15,16 @@ import corpus  # noqa: E402
 import lisanet  # noqa: E402
 
 
-def best_time(fn, items, repeat=7):
-    best = float("inf")
-    for _ in range(repeat):
-        start = time.perf_counter()
-        for item in items:
-            fn(item)
-        best = min(best, time.perf_counter() - start)
+def best_times(fns, items, rounds=15):
+    """The best time of each function over the items; the functions take turns in every round so
+    that a busy machine slows them alike."""
+    best = [float("inf")] * len(fns)
+    for _ in range(rounds):
+        for k, fn in enumerate(fns):
+            start = time.perf_counter()
+            for item in items:
+                fn(item)
+            best[k] = min(best[k], time.perf_counter() - start)
     return best
 
 
@@ -29,8 +32,9 @@ def measure(name, lines, **kwargs):
     results = [lisanet.run_ner(line, **kwargs) for line in lines]
     texts = [json.dumps(r, ensure_ascii=False) for r in results]
     assert [json.loads(t) for t in texts] == results
-    ner = best_time(lambda line: lisanet.run_ner(line, **kwargs), lines)
-    ref = best_time(json.loads, texts)
+    pairs = list(zip(lines, texts))
+    ner, ref = best_times([lambda p: lisanet.run_ner(p[0], **kwargs), lambda p: json.loads(p[1])],
+                          pairs)
     n_entities = sum(len(r["entities"]) for r in results)
     n_tokens = sum(len(r["tokens"]) for r in results)
     print(f"{name:34s} {len(lines):5d} lines {n_tokens:6d} tokens {n_entities:5d} entities   "

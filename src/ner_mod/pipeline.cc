@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "common/utf8.h"
+#include "ner_mod/gazetteers.h"
 #include "ner_mod/ner.h"
 #include "ner_mod/stages.h"
 
@@ -12,7 +13,24 @@ constexpr double kSeedConfidence = 0.95;
 
 }  // namespace
 
-void seed_semantic_labels(Tokens tokens, Slots slots, std::int32_t& counter) {
+Tokens::Tokens(std::span<const WordAnalysis> words)
+    : words_(words), gazetteer_hits_(words.size(), kNotLookedUp) {
+  flags_.reserve(words.size());
+  for (const WordAnalysis& word : words) flags_.push_back(trigger_flags(word));
+}
+
+std::uint8_t Tokens::gazetteer_hits(std::size_t i) const {
+  std::uint8_t& hits = gazetteer_hits_[i];
+  if (hits == kNotLookedUp) {
+    if (gazetteers_ == nullptr) gazetteers_ = &gazetteers();
+    hits = lisanet::gazetteer_hits(*gazetteers_, text(i));
+    if (has_stem(i)) hits |= lisanet::gazetteer_hits(*gazetteers_, alt(i));
+  }
+  return hits;
+}
+
+void seed_semantic_labels(std::span<const WordAnalysis> tokens, Slots slots,
+                          std::int32_t& counter) {
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     if (!tokens[i].semantic) continue;
     const auto seed = std::find(SEED_LABELS.begin(), SEED_LABELS.end(), *tokens[i].semantic);
@@ -29,7 +47,7 @@ void merge_seeds(Slots slots) {
   }
 }
 
-void run_stages(Tokens tokens, Slots slots, std::int32_t& counter) {
+void run_stages(const Tokens& tokens, Slots slots, std::int32_t& counter) {
   tag_titled_persons(tokens, slots, counter);
   tag_street_locations(tokens, slots, counter);
   tag_organizations(tokens, slots, counter);
@@ -75,7 +93,7 @@ NerOutput recognize_routed(std::vector<WordAnalysis>&& tokens, const NerOptions&
   std::int32_t counter = 0;
   seed_semantic_labels(tokens, slots, counter);
   merge_seeds(slots);
-  if (!options.disable_ner_triggers) run_stages(tokens, slots, counter);
+  if (!options.disable_ner_triggers) run_stages(Tokens(tokens), slots, counter);
   return assemble_output(std::move(tokens), slots);
 }
 

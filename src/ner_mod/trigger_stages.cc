@@ -38,16 +38,15 @@ void clear_group(Slots slots, std::size_t from, std::size_t to, std::int32_t gro
 
 // The organization and event stages: a trigger and one or two unlabelled followers that are
 // neither boundaries nor triggers themselves.
-template <typename IsTrigger>
-void tag_trigger_span(Tokens tokens, Slots slots, std::int32_t& counter, std::string_view label,
-                      IsTrigger is_trigger) {
+void tag_trigger_span(const Tokens& tokens, Slots slots, std::int32_t& counter,
+                      std::string_view label, bool (*is_trigger)(TriggerFlags)) {
   const std::size_t n = tokens.size();
   auto qualifies = [&](std::size_t k) {
-    return k < n && !is_boundary_token(tokens[k].token) && slots[k].empty() &&
-           !is_trigger(tokens[k]);
+    return k < n && !is_boundary(tokens.flags(k)) && slots[k].empty() &&
+           !is_trigger(tokens.flags(k));
   };
   for (std::size_t i = 0; i < n; ++i) {
-    if (!is_trigger(tokens[i]) || !slots[i].empty()) continue;
+    if (!slots[i].empty() || !is_trigger(tokens.flags(i))) continue;
     const std::int32_t g = counter;
     slots[i].set(label, kTriggerConfidence, g);
     if (!qualifies(i + 1)) {
@@ -62,10 +61,10 @@ void tag_trigger_span(Tokens tokens, Slots slots, std::int32_t& counter, std::st
 
 }  // namespace
 
-void tag_titled_persons(Tokens tokens, Slots slots, std::int32_t& counter) {
+void tag_titled_persons(const Tokens& tokens, Slots slots, std::int32_t& counter) {
   const std::size_t n = tokens.size();
   for (std::size_t i = 0; i < n; ++i) {
-    if (!slots[i].empty() || !is_title(tokens[i])) continue;
+    if (!slots[i].empty() || !is_title(tokens.flags(i))) continue;
     const std::int32_t g = counter;
     slots[i].set(kEntityPerson, kTitleConfidence, g);
     if (i + 1 == n) {
@@ -77,12 +76,11 @@ void tag_titled_persons(Tokens tokens, Slots slots, std::int32_t& counter) {
     const std::size_t end = std::min(i + kTitledReach, n);
     std::size_t j = i + 1;
     while (j < end) {
-      if (is_boundary_token(tokens[j].token) || is_title(tokens[j])) break;
-      if (!title_may_take(slots[j])) break;
+      const TriggerFlags f = tokens.flags(j);
+      if (is_boundary(f) || is_title(f) || !title_may_take(slots[j])) break;
       slots[j].set(kEntityPerson, kNameConfidence, g);
-      const bool connector = in_list(tokens[j].token, NAME_CONNECTORS);
       ++j;
-      if (connector) continue;
+      if (f.text & kConnector) continue;
       last = j - 1;
       if (++names == 2) break;
     }
@@ -96,10 +94,13 @@ void tag_titled_persons(Tokens tokens, Slots slots, std::int32_t& counter) {
   }
 }
 
-void tag_street_locations(Tokens tokens, Slots slots, std::int32_t& counter) {
+void tag_street_locations(const Tokens& tokens, Slots slots, std::int32_t& counter) {
   const std::size_t n = tokens.size();
+  auto stops = [&](std::size_t k) {
+    return is_boundary(tokens.flags(k)) || is_street_trigger(tokens.flags(k));
+  };
   for (std::size_t i = 0; i < n; ++i) {
-    if (!is_street_trigger(tokens[i])) continue;
+    if (!is_street_trigger(tokens.flags(i))) continue;
     LabelSlot& trigger = slots[i];
     std::int32_t g;
     if (trigger.empty()) {
@@ -114,50 +115,45 @@ void tag_street_locations(Tokens tokens, Slots slots, std::int32_t& counter) {
     } else {
       continue;
     }
-    if (i + 1 == n || is_boundary_token(tokens[i + 1].token) || is_street_trigger(tokens[i + 1]) ||
-        !street_may_take(slots[i + 1])) {
+    if (i + 1 == n || stops(i + 1) || !street_may_take(slots[i + 1])) {
       trigger.clear();
       continue;
     }
     slots[i + 1].set(kEntityLoc, kFollowerConfidence, g);
     for (std::size_t j = i + 2; j < std::min(i + 4, n); ++j) {
-      if (is_boundary_token(tokens[j].token) || is_street_trigger(tokens[j])) break;
-      if (!street_may_take(slots[j])) break;
+      if (stops(j) || !street_may_take(slots[j])) break;
       slots[j].set(kEntityLoc, kFollowerConfidence, g);
     }
     ++counter;
   }
 }
 
-void tag_organizations(Tokens tokens, Slots slots, std::int32_t& counter) {
-  tag_trigger_span(tokens, slots, counter, kEntityOrg,
-                   [](const WordAnalysis& t) { return is_org_word(t); });
+void tag_organizations(const Tokens& tokens, Slots slots, std::int32_t& counter) {
+  tag_trigger_span(tokens, slots, counter, kEntityOrg, is_org_word);
 }
 
-void tag_events(Tokens tokens, Slots slots, std::int32_t& counter) {
-  tag_trigger_span(tokens, slots, counter, kEntityEvent,
-                   [](const WordAnalysis& t) { return is_event_word(t); });
+void tag_events(const Tokens& tokens, Slots slots, std::int32_t& counter) {
+  tag_trigger_span(tokens, slots, counter, kEntityEvent, is_event_word);
 }
 
-void tag_facilities(Tokens tokens, Slots slots, std::int32_t& counter) {
+void tag_facilities(const Tokens& tokens, Slots slots, std::int32_t& counter) {
   const std::size_t n = tokens.size();
   for (std::size_t i = 0; i < n; ++i) {
-    if (!slots[i].empty() || !is_facility_trigger(tokens[i])) continue;
+    const TriggerFlags f = tokens.flags(i);
+    if (!slots[i].empty() || !is_facility_trigger(f)) continue;
     const std::int32_t g = counter;
-    const std::string_view text = tokens[i].token;
-    const std::string_view alt = stem_or_text(tokens[i]);
-    const bool institution = is_institution_word(text) || is_institution_word(alt);
-    const bool differs = alt != text;
+    const bool institution = ((f.text | f.alt) & kInstitutionTolerant) != 0;
+    const bool differs = tokens.alt(i) != tokens.text(i);
     slots[i].set(kEntityFacility, kTriggerConfidence, g);
     std::size_t last = i;
     for (std::size_t j = i + 1; j < std::min(i + 3, n); ++j) {
-      if (is_boundary_token(tokens[j].token) || !slots[j].empty() || is_org_word(tokens[j])) break;
+      if (is_boundary(tokens.flags(j)) || !slots[j].empty() || is_org_word(tokens.flags(j))) break;
       slots[j].set(kEntityFacility, kFollowerConfidence, g);
       last = j;
     }
     if (last > i && institution) {
       for (std::size_t k = i + 1; k <= last; ++k) {
-        if (is_org_qualifier(tokens[k].token) || is_org_qualifier(stem_or_text(tokens[k]))) {
+        if (is_org_qualifier(tokens.text(k)) || is_org_qualifier(tokens.alt(k))) {
           // A public school or hospital is an organization: relabel, keep the confidences.
           for (std::size_t m = i; m <= last; ++m) {
             if (slots[m].group == g) slots[m].label = kEntityOrg;
@@ -166,7 +162,7 @@ void tag_facilities(Tokens tokens, Slots slots, std::int32_t& counter) {
         }
       }
     }
-    if (differs || last > i || follows_facility_preposition(tokens, i)) {
+    if (differs || last > i || (i > 0 && (tokens.flags(i - 1).text & kFacilityPreposition))) {
       ++counter;
     } else {
       slots[i].clear();  // a lone bare facility word is no entity

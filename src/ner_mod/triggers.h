@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -60,24 +61,77 @@ bool in_list(std::string_view word, WordList list);
 // The matched stem when the token has one, otherwise the token's text.
 std::string_view stem_or_text(const WordAnalysis& token);
 
+// List membership forgiving one prefix: the word equals an entry, or equals it after dropping a
+// leading "ال" or "و" from the word, or equals an entry that starts with "ال" once that is dropped.
+// At most one prefix is removed. This is the definition; the tests below read the same answers
+// from one precomputed table.
+bool tolerant_match(std::string_view word, WordList list);
+
+// What the lists say about one word, as bits: for each list, whether the word tolerant-matches it
+// and whether it is an entry exactly. One hash probe per word.
+enum WordFlag : std::uint32_t {
+  kTitleTolerant = 1u << 0,
+  kTitleExact = 1u << 1,
+  kStreetTolerant = 1u << 2,
+  kStreetExact = 1u << 3,
+  kBuildingTolerant = 1u << 4,
+  kOrgTolerant = 1u << 5,
+  kOrgExact = 1u << 6,
+  kEventTolerant = 1u << 7,
+  kEventExact = 1u << 8,
+  kFacilityTolerant = 1u << 9,
+  kFacilityExact = 1u << 10,
+  kInstitutionTolerant = 1u << 11,
+  kInstitutionExact = 1u << 12,
+  kBoundaryWord = 1u << 13,  // a boundary word, "و" or "أو"
+  kConnector = 1u << 14,
+  kFacilityPreposition = 1u << 15,
+  kQualifier = 1u << 16,      // one of QUALIFIER_WORDS
+  kQualifierForm = 1u << 17,  // a qualifier, with its article added or dropped
+  kPunctStart = 1u << 18,     // set by text_flags only: the first character is punctuation
+};
+
+// The bits of the word (0 for a word in no list).
+std::uint32_t word_flags(std::string_view word);
+// word_flags plus kPunctStart.
+std::uint32_t text_flags(std::string_view text);
+
+// A token's bits: of its text, and of stem_or_text (the same bits when it has no stem).
+struct TriggerFlags {
+  std::uint32_t text = 0;
+  std::uint32_t alt = 0;
+};
+TriggerFlags trigger_flags(const WordAnalysis& token);
+
 // A boundary word, "و" or "أو", or a text whose first character is punctuation (only the first
 // character counts). The empty text is not a boundary.
 bool is_boundary_token(std::string_view text);
-
-// List membership forgiving one prefix: the word equals an entry, or equals it after dropping a
-// leading "ال" or "و" from the word, or equals an entry that starts with "ال" once that is dropped.
-// At most one prefix is removed.
-bool tolerant_match(std::string_view word, WordList list);
+inline bool is_boundary(TriggerFlags f) { return (f.text & (kBoundaryWord | kPunctStart)) != 0; }
 
 // Token tests: tolerant_match on the text, or exact membership of stem_or_text.
-bool is_title(const WordAnalysis& token);
+inline bool is_title(TriggerFlags f) { return (f.text & kTitleTolerant) || (f.alt & kTitleExact); }
 // Building words count by text only.
-bool is_street_trigger(const WordAnalysis& token);
-bool is_org_word(const WordAnalysis& token);
-bool is_event_word(const WordAnalysis& token);
-// Facility or institution word.
-bool is_facility_trigger(const WordAnalysis& token);
+inline bool is_street_trigger(TriggerFlags f) {
+  return (f.text & (kStreetTolerant | kBuildingTolerant)) || (f.alt & kStreetExact);
+}
+inline bool is_org_word(TriggerFlags f) { return (f.text & kOrgTolerant) || (f.alt & kOrgExact); }
+inline bool is_event_word(TriggerFlags f) {
+  return (f.text & kEventTolerant) || (f.alt & kEventExact);
+}
+// A facility or institution word.
+inline bool is_facility_trigger(TriggerFlags f) {
+  return (f.text & (kFacilityTolerant | kInstitutionTolerant)) ||
+         (f.alt & (kFacilityExact | kInstitutionExact));
+}
+inline bool is_title(const WordAnalysis& t) { return is_title(trigger_flags(t)); }
+inline bool is_street_trigger(const WordAnalysis& t) { return is_street_trigger(trigger_flags(t)); }
+inline bool is_org_word(const WordAnalysis& t) { return is_org_word(trigger_flags(t)); }
+inline bool is_event_word(const WordAnalysis& t) { return is_event_word(trigger_flags(t)); }
+inline bool is_facility_trigger(const WordAnalysis& t) {
+  return is_facility_trigger(trigger_flags(t));
+}
 
+// tolerant_match(word, INSTITUTION_WORDS).
 bool is_institution_word(std::string_view word);
 
 // A qualifier, with or without its article, and with or without a final "ة" (الوطنية, وطني). A

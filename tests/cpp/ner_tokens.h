@@ -63,14 +63,14 @@ inline std::string dump(const NerOutput& out) {
 }
 
 // Seeds the slots from the semantic labels (with the seed merge), runs one stage and assembles.
-using Stage = void (*)(Tokens, Slots, std::int32_t&);
+using Stage = void (*)(const Tokens&, Slots, std::int32_t&);
 inline NerOutput run_one_stage(std::string_view spec, Stage stage) {
   std::vector<WordAnalysis> tokens = routed(spec);
   std::vector<LabelSlot> slots(tokens.size());
   std::int32_t counter = 0;
   seed_semantic_labels(tokens, slots, counter);
   merge_seeds(slots);
-  stage(tokens, slots, counter);
+  stage(Tokens(tokens), slots, counter);
   return assemble_output(std::move(tokens), slots);
 }
 
