@@ -228,12 +228,10 @@ def test_disable_lexicon_keeps_gazetteers_and_triggers():
 
 
 def test_disable_lexicon_loses_only_the_stem_comparisons():
-    # "للمطار" is a facility only through its stem "مطار" (when the lexicon knows it).
-    with_stems = entities("للمطار")
+    # "للمطار" is a facility only through its stem "مطار".
+    assert entities("للمطار") == [("FACILITY", "للمطار")]
     assert entities("للمطار", config={"disable_lexicon": True}) == []
     assert entities("للمطار", config={"disable_morphology": True}) == []
-    if with_stems:
-        assert with_stems == [("FACILITY", "للمطار")]
 
 
 @pytest.mark.parametrize("config", [

@@ -27,6 +27,8 @@ SENTENCES = [
     ("شفت سيدي محمد ف الرباط", [(P, "سيدي محمد"), (L, "الرباط")], None, ""),
     ("مشيت مع خديجة لطنجة", [(P, "خديجة"), (L, "لطنجة")], None, ""),
     ("ساكن ف زنقة 12 حي السلام", [(L, "زنقة 12"), (L, "حي السلام")], None, ""),
+    ("ساكنة فالزنقة 7", [(L, "فالزنقة 7")], [("CARDINAL", "7")],
+     "زنقة is not a lexicon headword, so فالزنقة has no stem to match the street words"),
     ("الأستاذ عمر جا اليوم", [(P, "الأستاذ عمر"), ("DATE", "اليوم")],
      [(P, "الأستاذ عمر جا"), ("DATE", "اليوم")],
      "a title takes up to two following words as names; the verb جا is not a boundary word"),
