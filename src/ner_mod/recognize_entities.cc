@@ -1,0 +1,13 @@
+// Kept apart from the pipeline so that code exercising the stages on hand-made token lists does not
+// need the word router.
+#include "ner_mod/ner.h"
+#include "router/lexicon.h"
+#include "router/router.h"
+
+namespace lisanet {
+
+NerOutput recognize_entities(std::string_view phrase, const NerOptions& options) {
+  return recognize_routed(route_words(master_lexicon(), phrase, options.router), options);
+}
+
+}  // namespace lisanet
