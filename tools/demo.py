@@ -26,10 +26,7 @@ def main():
         switch = lisanet.run_codeswitch(sentence)
         show("run_codeswitch", [(s["text"], s["lang"]) for s in switch["spans"]])
         show("language shares", {k: v for k, v in switch["stats"].items() if v})
-        try:
-            show("run_ner", [(e["text"], e["entity_type"]) for e in lisanet.run_ner(sentence)["entities"]])
-        except NotImplementedError:
-            pass
+        show("run_ner", [(e["text"], e["entity_type"]) for e in lisanet.run_ner(sentence)["entities"]])
     show("lookup بالطوموبيل", lisanet.lookup("بالطوموبيل"))
 
 

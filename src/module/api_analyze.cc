@@ -8,7 +8,9 @@
 #include "module/builders.h"
 #include "module/codeswitch_dict.h"
 #include "module/functions.h"
+#include "module/ner_dict.h"
 #include "module/word_analysis_dict.h"
+#include "ner_mod/ner.h"
 #include "router/router.h"
 
 namespace lisanet::py {
@@ -121,12 +123,7 @@ PyRef analyze_body(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
       extract_optional_text_list(slots[2], "fields");
 
   if (mode == "codeswitch") return codeswitch_result_to_dict(identify_languages(phrase));
-  if (mode == "ner") {
-    PyErr_SetString(
-        PyExc_NotImplementedError,
-        "lisanet.analyze(mode=\"ner\") needs entity recognition, which is not built yet");
-    throw PythonError{};
-  }
+  if (mode == "ner") return ner_output_to_dict(recognize_entities(phrase, NerOptions{}));
 
   const std::vector<WordAnalysis> records = route_words(master_lexicon(), phrase, RouterOptions{});
   if (mode == "compact") return build_list(records, compact_dict);

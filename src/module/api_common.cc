@@ -2,11 +2,6 @@
 
 namespace lisanet::py {
 
-void not_implemented(const FunctionSpec& spec) {
-  PyErr_Format(PyExc_NotImplementedError, "lisanet.%s is not implemented yet", spec.name);
-  throw PythonError{};
-}
-
 std::string_view extract_single_text(const FunctionSpec& spec, PyObject* const* args,
                                      Py_ssize_t nargs, PyObject* kwnames) {
   PyObject* slots[kMaxParams];

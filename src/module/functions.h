@@ -27,9 +27,6 @@ PyRef normalize_body(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames)
 PyRef tokenize_body(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames);
 PyRef detect_script_body(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames);
 
-// For bodies not built yet: raises NotImplementedError naming the function.
-[[noreturn]] void not_implemented(const FunctionSpec& spec);
-
 // Extracts the single text argument of a one-parameter function.
 std::string_view extract_single_text(const FunctionSpec& spec, PyObject* const* args,
                                      Py_ssize_t nargs, PyObject* kwnames);

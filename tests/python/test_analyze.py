@@ -92,3 +92,9 @@ def test_keyword_call_matches_positional_call():
 def test_codeswitch_mode_is_run_codeswitch():
     for phrase in ["wach nta mzyan", "واش نتا مزيان", "", "ana f la gare 3la 7 o nss"]:
         assert lisanet.analyze(phrase, mode="codeswitch") == lisanet.run_codeswitch(phrase)
+
+
+def test_ner_mode_is_run_ner_without_filter():
+    for phrase in ["سيدي محمد ف الدار البيضاء نهار 15 مارس", "", "wach nta mzyan"]:
+        assert lisanet.analyze(phrase, mode="ner") == lisanet.run_ner(phrase)
+    assert lisanet.analyze("سيدي محمد", mode="ner", fields=["token"]) == lisanet.run_ner("سيدي محمد")

@@ -132,10 +132,7 @@ def test_accepted_values():
     {"mode": None}, {"mode": MyStr("compact")}, {"fields": [MyStr("token")]},
 ])
 def test_analyze_accepts(kwargs):
-    try:
-        lisanet.analyze("salam", **kwargs)
-    except NotImplementedError:
-        pass
+    assert isinstance(lisanet.analyze("salam", **kwargs), list)
 
 
 @pytest.mark.parametrize("config", [
@@ -143,10 +140,7 @@ def test_analyze_accepts(kwargs):
     {"disable_semantic": np.True_}, {"disable_temporal": np.bool_(False)},
 ])
 def test_run_ner_accepts_bool_and_numpy_bool(config):
-    try:
-        lisanet.run_ner("salam", labels=["PERSON"], config=config)
-    except NotImplementedError:
-        pass
+    assert list(lisanet.run_ner("salam", labels=["PERSON"], config=config)) == ["entities", "tokens"]
 
 
 def test_numpy_non_bool_scalar_is_refused():
