@@ -38,7 +38,8 @@ def test_direct_hit_reports_every_reading_in_lexicon_order(shipped_lexicon):
     }
 
 
-@pytest.mark.parametrize("word", ["بعد ما", "كتاب", "دار", "طوموبيل"])
+@pytest.mark.parametrize("word", ["بعد ما", "كي عرف", "واي فاي", "پور فابور", "آنـا", "كتاب", "دار", "طوموبيل",
+                                  "ليه", "كار", "فلوس", "مطار", "مستشفى", "عيد", "حمام", "رقم", "مدرسة"])
 def test_direct_hits(shipped_lexicon, word):
     result = lisanet.lookup(word)
     assert (result["confidence"], result["stem"]) == (1.0, None)

@@ -86,3 +86,15 @@ def test_import_in_a_second_sub_interpreter_raises_import_error():
     if "NO_TESTCAPI" in out:
         pytest.skip("this interpreter has no _testcapi")
     assert "IMPORT_ERROR" in out and "sub-interpreters" in out, out
+
+
+def test_extension_exports_only_its_init_function():
+    """Built with hidden visibility: nothing but PyInit_lisanet leaves the shared object."""
+    import shutil
+    nm = shutil.which("nm")
+    if nm is None or not lisanet.__file__.endswith(".so"):
+        pytest.skip("needs nm and an ELF shared object")
+    out = subprocess.run([nm, "-D", "--defined-only", lisanet.__file__], capture_output=True, text=True,
+                         check=True).stdout
+    exported = [line.split()[-1] for line in out.splitlines() if line.split()[1:2] == ["T"]]
+    assert exported == ["PyInit_lisanet"]
