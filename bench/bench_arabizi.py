@@ -37,7 +37,8 @@ _P = r"\s!\"'(),\-./:;?\[\\\]`{}«»،؛؟"
 TOKEN = re.compile(rf"https?://\S+|www\.[^{_P}]+\.\S+|[^{_P}@]+@[^{_P}@]+\.\w+(?:\.\w+)*"
                    rf"|(?:[^{_P}]|(?<=\d)[.:](?=\d))+|\S")
 COLLAPSE = re.compile(r"([\u0600-\u064a\u066a-\u06ff\u0750-\u077f\u08a0-\u08ff\ufb50-\ufdff\ufe70-\ufeff])\1+| {2,}")
-NUMBER = re.compile(r"\d+|\d*\.\d*")
+# Numbers, decimals, and the phone numbers, clock times and percentages the converter keeps.
+NUMBER = re.compile(r"\d+|\d*\.\d*|[\d +\-():]*\d[\d +\-():]*%?")
 
 
 def load_dictionary():
