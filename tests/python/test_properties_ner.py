@@ -1,22 +1,9 @@
 """Property tests for run_ner: any text is valid input, and every entity is made of consecutive
 tokens whose texts and offsets it reports exactly."""
-import pytest
 from hypothesis import given, settings, strategies as st
 
 import lisanet
 
-
-def _lexicon_missing():
-    try:
-        lisanet.run_ner("")
-    except BaseException as error:  # FatalInternalError derives from BaseException
-        if type(error).__name__ == "FatalInternalError":
-            return True
-        raise
-    return False
-
-
-pytestmark = pytest.mark.skipif(_lexicon_missing(), reason="master lexicon document not embedded")
 
 LABELS = ["PERSON", "LOC", "ORG", "FACILITY", "EVENT", "MISC", "URL", "TIME", "DATE", "MONEY",
           "PHONE", "EMAIL", "MEASURE", "DECIMAL", "ORDINAL", "PERCENT", "ADDRESS", "CARDINAL",

@@ -6,20 +6,6 @@ import pytest
 import lisanet
 
 
-def _lexicon_missing():
-    """The master lexicon document may not be embedded yet: recognition then fails as a whole."""
-    try:
-        lisanet.run_ner("")
-    except BaseException as error:  # FatalInternalError derives from BaseException
-        if type(error).__name__ == "FatalInternalError":
-            return True
-        raise
-    return False
-
-
-pytestmark = pytest.mark.skipif(_lexicon_missing(), reason="master lexicon document not embedded")
-
-
 def entities(phrase, **kwargs):
     """(entity_type, text) per entity, in order."""
     return [(e["entity_type"], e["text"]) for e in lisanet.run_ner(phrase, **kwargs)["entities"]]

@@ -8,18 +8,6 @@ import pytest
 import lisanet
 
 
-def _lexicon_missing():
-    try:
-        lisanet.run_ner("")
-    except BaseException as error:  # FatalInternalError derives from BaseException
-        if type(error).__name__ == "FatalInternalError":
-            return True
-        raise
-    return False
-
-
-pytestmark = pytest.mark.skipif(_lexicon_missing(), reason="master lexicon document not embedded")
-
 P, L, O, F, E, M = "PERSON", "LOC", "ORG", "FACILITY", "EVENT", "MISC"
 
 # (line, what a reader expects, what the system returns when that differs, why)
@@ -27,8 +15,7 @@ SENTENCES = [
     ("شفت سيدي محمد ف الرباط", [(P, "سيدي محمد"), (L, "الرباط")], None, ""),
     ("مشيت مع خديجة لطنجة", [(P, "خديجة"), (L, "لطنجة")], None, ""),
     ("ساكن ف زنقة 12 حي السلام", [(L, "زنقة 12"), (L, "حي السلام")], None, ""),
-    ("ساكنة فالزنقة 7", [(L, "فالزنقة 7")], [("CARDINAL", "7")],
-     "زنقة is not a lexicon headword, so فالزنقة has no stem to match the street words"),
+    ("ساكنة فالزنقة 7", [(L, "فالزنقة 7")], None, ""),
     ("الأستاذ عمر جا اليوم", [(P, "الأستاذ عمر"), ("DATE", "اليوم")],
      [(P, "الأستاذ عمر جا"), ("DATE", "اليوم")],
      "a title takes up to two following words as names; the verb جا is not a boundary word"),
