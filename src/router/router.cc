@@ -5,20 +5,38 @@
 
 namespace lisanet {
 
+namespace {
+
+// Looks every token up as the tokenizer finds it: the token's text is copied once, into its
+// record.
+class Router final : public TokenSink {
+ public:
+  Router(const MasterLexicon& lexicon, const RouterOptions& options)
+      : lexicon_(lexicon), options_(options) {}
+
+  void token(std::string_view text, std::uint64_t char_offset, bool is_punct) override {
+    WordAnalysis& record = records.emplace_back(
+        lookup_word(lexicon_, text, options_.disable_lexicon, options_.disable_morphology));
+    record.index = records.size() - 1;
+    record.char_offset = char_offset;
+    // Punctuation is looked up like any token (and never found), then marked.
+    if (is_punct) record.semantic = kLabelPunct;
+  }
+
+  std::vector<WordAnalysis> records;
+
+ private:
+  const MasterLexicon& lexicon_;
+  const RouterOptions& options_;
+};
+
+}  // namespace
+
 std::vector<WordAnalysis> route_words(const MasterLexicon& lexicon, std::string_view text,
                                       const RouterOptions& options) {
-  std::vector<Token> tokens = tokenize(text);
-  std::vector<WordAnalysis> records;
-  records.reserve(tokens.size());
-  for (std::size_t n = 0; n < tokens.size(); ++n) {
-    Token& token = tokens[n];
-    WordAnalysis& record = records.emplace_back(
-        lookup_word(lexicon, token.text, options.disable_lexicon, options.disable_morphology));
-    record.index = n;
-    record.char_offset = token.char_offset;
-    // Punctuation is looked up like any token (and never found), then marked.
-    if (token.is_punct) record.semantic = kLabelPunct;
-  }
+  Router router(lexicon, options);
+  tokenize_into(text, router);
+  std::vector<WordAnalysis> records = std::move(router.records);
   if (options.disable_semantic) return records;
 
   std::vector<std::string_view> texts;
