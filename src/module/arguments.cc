@@ -112,17 +112,17 @@ bool convert_switch(PyObject* value) {
 
 }  // namespace
 
-void extract_arguments(const FunctionSpec& spec, PyObject* const* args, Py_ssize_t nargs,
+void extract_arguments(const FunctionSpec& signature, PyObject* const* args, Py_ssize_t nargs,
                        PyObject* kwnames, PyObject* (&slots)[kMaxParams]) {
   for (PyObject*& slot : slots) slot = nullptr;
-  if (nargs > spec.count) {
-    if (spec.required == spec.count) {
+  if (nargs > signature.count) {
+    if (signature.required == signature.count) {
       PyErr_Format(PyExc_TypeError, "%s() takes %d positional arguments but %zd were given",
-                   spec.name, spec.count, nargs);
+                   signature.name, signature.count, nargs);
     } else {
       PyErr_Format(PyExc_TypeError,
-                   "%s() takes from %d to %d positional arguments but %zd were given", spec.name,
-                   spec.required, spec.count, nargs);
+                   "%s() takes from %d to %d positional arguments but %zd were given",
+                   signature.name, signature.required, signature.count, nargs);
     }
     throw_python_error();
   }
@@ -131,28 +131,28 @@ void extract_arguments(const FunctionSpec& spec, PyObject* const* args, Py_ssize
   for (Py_ssize_t k = 0; k < nkw; ++k) {
     PyObject* keyword = PyTuple_GET_ITEM(kwnames, k);
     int index = -1;
-    for (int p = 0; p < spec.count; ++p) {
-      if (PyUnicode_CompareWithASCIIString(keyword, spec.params[p]) == 0) {
+    for (int p = 0; p < signature.count; ++p) {
+      if (PyUnicode_CompareWithASCIIString(keyword, signature.params[p]) == 0) {
         index = p;
         break;
       }
     }
     if (index < 0) {
-      PyErr_Format(PyExc_TypeError, "%s() got an unexpected keyword argument '%U'", spec.name,
+      PyErr_Format(PyExc_TypeError, "%s() got an unexpected keyword argument '%U'", signature.name,
                    keyword);
       throw_python_error();
     }
     if (slots[index] != nullptr) {
-      PyErr_Format(PyExc_TypeError, "%s() got multiple values for argument '%s'", spec.name,
-                   spec.params[index]);
+      PyErr_Format(PyExc_TypeError, "%s() got multiple values for argument '%s'", signature.name,
+                   signature.params[index]);
       throw_python_error();
     }
     slots[index] = args[nargs + k];
   }
-  for (int p = 0; p < spec.required; ++p) {
+  for (int p = 0; p < signature.required; ++p) {
     if (slots[p] == nullptr) {
-      PyErr_Format(PyExc_TypeError, "%s() missing 1 required positional argument: '%s'", spec.name,
-                   spec.params[p]);
+      PyErr_Format(PyExc_TypeError, "%s() missing 1 required positional argument: '%s'",
+                   signature.name, signature.params[p]);
       throw_python_error();
     }
   }

@@ -26,7 +26,7 @@ inline constexpr int kMaxParams = 3;
 // Fills one slot per parameter (nullptr = not given) from the fast-call arguments, with the
 // interpreter's own messages for too many positional arguments, an unknown or repeated keyword and
 // a missing required argument, checked in that order.
-void extract_arguments(const FunctionSpec& spec, PyObject* const* args, Py_ssize_t nargs,
+void extract_arguments(const FunctionSpec& signature, PyObject* const* args, Py_ssize_t nargs,
                        PyObject* kwnames, PyObject* (&slots)[kMaxParams]);
 
 // A map of named switches (config); the order of the caller's dict is not kept.

@@ -28,7 +28,7 @@ PyRef tokenize_body(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames);
 PyRef detect_script_body(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames);
 
 // Extracts the single text argument of a one-parameter function.
-std::string_view extract_single_text(const FunctionSpec& spec, PyObject* const* args,
+std::string_view extract_single_text(const FunctionSpec& signature, PyObject* const* args,
                                      Py_ssize_t nargs, PyObject* kwnames);
 
 }  // namespace lisanet::py
