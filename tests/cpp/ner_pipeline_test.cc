@@ -10,10 +10,10 @@ namespace {
 using testing::dump;
 using testing::routed;
 
-NerOutput run(std::string_view spec, bool disable_triggers = false) {
+NerOutput run(std::string_view tokens_text, bool disable_triggers = false) {
   NerOptions options;
   options.disable_ner_triggers = disable_triggers;
-  return recognize_routed(routed(spec), options);
+  return recognize_routed(routed(tokens_text), options);
 }
 
 struct PipelineCase {

@@ -29,9 +29,9 @@ inline std::string_view static_label(std::string_view label) {
   return "UNKNOWN-LABEL";
 }
 
-inline std::vector<WordAnalysis> routed(std::string_view spec) {
+inline std::vector<WordAnalysis> routed(std::string_view tokens_text) {
   std::vector<WordAnalysis> tokens;
-  std::istringstream in{std::string(spec)};
+  std::istringstream in{std::string(tokens_text)};
   std::string item;
   std::uint64_t offset = 0;
   while (in >> item) {
@@ -64,8 +64,8 @@ inline std::string dump(const NerOutput& out) {
 
 // Seeds the slots from the semantic labels (with the seed merge), runs one stage and assembles.
 using Stage = void (*)(const Tokens&, Slots, std::int32_t&);
-inline NerOutput run_one_stage(std::string_view spec, Stage stage) {
-  std::vector<WordAnalysis> tokens = routed(spec);
+inline NerOutput run_one_stage(std::string_view tokens_text, Stage stage) {
+  std::vector<WordAnalysis> tokens = routed(tokens_text);
   std::vector<LabelSlot> slots(tokens.size());
   std::int32_t counter = 0;
   seed_semantic_labels(tokens, slots, counter);
