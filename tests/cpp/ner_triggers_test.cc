@@ -15,7 +15,7 @@ namespace {
 
 using testing::routed;
 
-WordAnalysis token(std::string_view spec) { return routed(spec).front(); }
+WordAnalysis token(std::string_view tokens_text) { return routed(tokens_text).front(); }
 
 struct TokenCase {
   const char* token;  // "text" or "text=stem"
