@@ -17,9 +17,9 @@ Script detect_script(std::string_view text) {
       latin += static_cast<unsigned char>((b | 0x20) - 'a') < 26;
       ++p;
     } else if (b >= 0xC0 && b < 0xE0 && p + 1 < end) {
-      // Two-byte sequences hold the Arabic and Arabic Supplement blocks: decode them in place.
-      const char32_t c = (static_cast<char32_t>(b & 0x1F) << 6) | (p[1] & 0x3F);
-      arabic += is_arabic_script_char(c);
+      // Two-byte sequences: lead bytes D8..DB are exactly U+0600..U+06FF, and DD followed by
+      // 90..BF is U+0750..U+077F; nothing else of two bytes is Arabic script.
+      arabic += (b >= 0xD8 && b <= 0xDB) || (b == 0xDD && p[1] >= 0x90);
       p += 2;
     } else {
       std::size_t i =
