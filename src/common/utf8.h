@@ -90,4 +90,10 @@ inline std::u32string decode_utf8(std::string_view s) {
 constexpr bool is_ascii_letter(char32_t c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
 constexpr bool is_ascii_digit(char32_t c) { return c >= '0' && c <= '9'; }
 
+// The digits of chat numbers: ASCII 0-9 and the Arabic-Indic U+0660-U+0669 (not the Extended
+// Arabic-Indic U+06F0-U+06F9).
+constexpr bool is_number_digit(char32_t c) {
+  return is_ascii_digit(c) || (c >= 0x0660 && c <= 0x0669);
+}
+
 }  // namespace lisanet

@@ -11,12 +11,6 @@
 
 namespace lisanet {
 
-// A digit here is ASCII 0-9 or Arabic-Indic U+0660-U+0669; the Extended Arabic-Indic digits
-// U+06F0-U+06F9 are not digits.
-constexpr bool is_semantic_digit(char32_t c) {
-  return (c >= U'0' && c <= U'9') || (c >= U'\u0660' && c <= U'\u0669');
-}
-
 // A copy of text with every Arabic-Indic digit replaced by the ASCII digit of the same value.
 std::string to_ascii_digits(std::string_view text);
 

@@ -16,9 +16,6 @@ namespace {
 // Only these four split words in the main loop; every other space-like character stays inside.
 constexpr bool is_separator(char32_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-// ASCII or Arabic-Indic; other digit sets are ordinary word characters here.
-constexpr bool is_digit(char32_t c) { return is_ascii_digit(c) || (c >= 0x0660 && c <= 0x0669); }
-
 bool is_letter(char32_t c) { return is_ascii_letter(c) || (c >= 0x00AA && is_alphabetic(c)); }
 
 bool is_alphanumeric(char32_t c) {
@@ -139,7 +136,7 @@ class Tokenizer {
     word_start_ = kNoWord;
   }
 
-  bool digit_at(std::size_t k) const { return k < cps_.size() && is_digit(cp(k)); }
+  bool digit_at(std::size_t k) const { return k < cps_.size() && is_number_digit(cp(k)); }
 
   // "." between two digits: 3.5, ٣.٥ and 1.2.3 stay whole.
   bool joins_decimal() const { return i_ > 0 && digit_at(i_ - 1) && digit_at(i_ + 1); }
@@ -149,11 +146,11 @@ class Tokenizer {
   bool joins_clock_time() const {
     if (i_ == 0 || !digit_at(i_ - 1) || !digit_at(i_ + 1)) return false;
     std::size_t before = i_;
-    while (before > 0 && is_digit(cp(before - 1)) && i_ - before < 3) --before;
+    while (before > 0 && is_number_digit(cp(before - 1)) && i_ - before < 3) --before;
     if (i_ - before > 2) return false;
     if (before > 0 && is_alphanumeric(cp(before - 1))) return false;
     std::size_t after = i_ + 1;
-    while (after < cps_.size() && is_digit(cp(after)) && after - i_ <= 3) ++after;
+    while (after < cps_.size() && is_number_digit(cp(after)) && after - i_ <= 3) ++after;
     if (after - i_ - 1 > 2) return false;
     return after == cps_.size() || !is_alphanumeric(cp(after));
   }
