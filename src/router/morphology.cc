@@ -172,6 +172,12 @@ WordAnalysis lookup_word(const MasterLexicon& lexicon, std::string_view word, bo
     }
   }
   if (disable_morphology) return analysis;
+  // Every prefix, suffix and the ta marbuta are Arabic letters: a word that starts and ends with an
+  // ASCII byte (a Latin word, a number, punctuation) has no candidate to offer.
+  if (word.empty() || (static_cast<unsigned char>(word.front()) < 0x80 &&
+                       static_cast<unsigned char>(word.back()) < 0x80)) {
+    return analysis;
+  }
   Prober prober(lexicon);
   offer_phase_one(prober, word);
   if (prober.found()) {
