@@ -1,7 +1,29 @@
-# Sourced by the tools/*.sh scripts: finds CPython 3.12 and makes the project's venv (.venv).
+# Sourced by the tools/*.sh scripts: installs the Debian packages the build needs when they are
+# missing, finds CPython 3.12 and makes the project's venv (.venv).
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$ROOT"
+
+# The compiler, CMake, the JSON library and GoogleTest (headers only at build time), and the UCD
+# that the Unicode table test regenerates from.
+ensure_packages() {
+  local missing=() p
+  for p in "$@"; do
+    dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+  done
+  [ "${#missing[@]}" -eq 0 ] && return
+  if ! command -v apt-get >/dev/null 2>&1; then
+    echo "lisanet: please install: ${missing[*]}" >&2
+    return
+  fi
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+}
+if command -v dpkg >/dev/null 2>&1; then
+  ensure_packages g++ cmake make nlohmann-json3-dev libgtest-dev unicode-data
+fi
 
 find_python() {
   if command -v python3.12 >/dev/null 2>&1 && python3.12 -c 'import sys' >/dev/null 2>&1; then
