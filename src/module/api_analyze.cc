@@ -69,10 +69,6 @@ std::vector<const FieldName*> requested_fields(const std::vector<std::string>& n
   return fields;
 }
 
-PyRef optional_view(const std::optional<std::string_view>& value) {
-  return value ? make_text(*value) : make_none();
-}
-
 const Entry* first_entry(const WordAnalysis& record) {
   return record.entries.empty() ? nullptr : &record.entries.front();
 }
@@ -91,7 +87,7 @@ PyRef field_value(const WordAnalysis& record, Field field) {
     case Field::kStem:
       return record.stem ? stem_to_dict(*record.stem) : make_none();
     case Field::kSemantic:
-      return optional_view(record.semantic);
+      return make_optional_text(record.semantic);
     case Field::kCategory:
       return first != nullptr ? make_text(first->category) : make_none();
     case Field::kConfidence:

@@ -33,7 +33,7 @@ PyRef token_to_dict(const LangToken& token) {
   set_text(d.get(), kToken, token.token);
   set_count(d.get(), kIndex, token.index);
   set_item(d.get(), kLang, lang_object(token.lang));
-  set_item(d.get(), kLatin, token.latin ? make_text(*token.latin) : make_none());
+  set_optional_text(d.get(), kLatin, token.latin);
   set_float(d.get(), kConfidence, token.confidence);
   return d;
 }

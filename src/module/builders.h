@@ -35,6 +35,10 @@ PyRef make_float(double value);
 PyRef make_count(std::uint64_t value);
 PyRef make_bool(bool value);
 PyRef make_none();
+// The text, or None when absent.
+inline PyRef make_optional_text(std::optional<std::string_view> utf8) {
+  return utf8 ? make_text(*utf8) : make_none();
+}
 PyRef new_result_dict();
 PyRef new_list(std::size_t size);
 
@@ -46,6 +50,10 @@ inline void set_text(PyObject* dict, const StaticStr& key, std::string_view valu
 }
 inline void set_label(PyObject* dict, const StaticStr& key, const StaticStr& value) {
   set_item(dict, key, PyRef::borrow(value.get()));
+}
+inline void set_optional_text(PyObject* dict, const StaticStr& key,
+                              std::optional<std::string_view> value) {
+  set_item(dict, key, make_optional_text(value));
 }
 inline void set_optional_text(PyObject* dict, const StaticStr& key,
                               const std::optional<std::string>& value) {

@@ -26,10 +26,6 @@ const StaticStr kStem{"stem"};
 const StaticStr kSemantic{"semantic"};
 const StaticStr kConfidence{"confidence"};
 
-PyRef optional_text(const std::optional<std::string_view>& value) {
-  return value ? make_text(*value) : make_none();
-}
-
 }  // namespace
 
 PyRef entry_to_dict(const Entry& entry) {
@@ -44,8 +40,8 @@ PyRef entry_to_dict(const Entry& entry) {
 PyRef stem_to_dict(const StemInfo& stem) {
   PyRef dict = new_result_dict();
   set_text(dict.get(), kMatchedStem, stem.matched_stem);
-  set_item(dict.get(), kStrippedPrefix, optional_text(stem.stripped_prefix));
-  set_item(dict.get(), kStrippedSuffix, optional_text(stem.stripped_suffix));
+  set_optional_text(dict.get(), kStrippedPrefix, stem.stripped_prefix);
+  set_optional_text(dict.get(), kStrippedSuffix, stem.stripped_suffix);
   set_bool(dict.get(), kNormalized, stem.normalized);
   return dict;
 }
@@ -57,7 +53,7 @@ PyRef word_analysis_to_dict(const WordAnalysis& analysis) {
   set_count(dict.get(), kCharOffset, analysis.char_offset);
   set_list(dict.get(), kEntries, build_list(analysis.entries, entry_to_dict));
   set_item(dict.get(), kStem, analysis.stem ? stem_to_dict(*analysis.stem) : make_none());
-  set_item(dict.get(), kSemantic, optional_text(analysis.semantic));
+  set_optional_text(dict.get(), kSemantic, analysis.semantic);
   set_float(dict.get(), kConfidence, analysis.confidence);
   return dict;
 }
