@@ -56,6 +56,28 @@ TELLING = {
 
 REQUIRED = ["آنـا", "بعد ما", "كي عرف", "واي فاي", "پور فابور", "ليه", "دار", "كار", "فلوس", "كتاب",
             "طوموبيل", "مطار", "مستشفى", "عيد", "حمام", "رقم", "مدرسة"]
+# Every headword that the documented examples of the functions, the README, tools/demo.py and the
+# tests find, directly or through a clitic: a swap that dropped one would change what they show.
+EXAMPLE_HEADWORDS = """
+    آخر آش آنـا أابوڭادو أبليكاسيون أستاذ أكطو ألف أنا أورو أولا إدارة إلا اشنو الاثنين
+    البارح الجمعة الحد الخميس السبت الله اللي اليوم ب باب باش باشا بزاف بغيت بلا بلاد بلاصة
+    بنان بنت بنك بون بونجور بيتزا تسعة تلاتة تلاتين تلت تمن تمنية تيليفون جا جامع جامعة جاو
+    جديد جديدة جو جوج جيب جيتي حاج حاجة حانوت حتى حداش حفل حمام حي حيت خاصو خبز ختي خدام
+    خطوبة خمسة خمسين خويا دابا دار دارك داك درس درهم دقيقة دوار دورو دوكتور دولار ديال
+    ديالنا ديالو دير ديك ربع ربعين رقم زنقة زوين زوينة ساعة سبع سبعة سبيطار ستة سوري سوق
+    سيدي سير سيمانة شارع شركة شفت شنو شهر شوف شي شيخ صاحب صباح صحاب صحة صغيرة صيدلية صيفط
+    صينية طاكسي طبيب طوموبيل عام عرس عرف عشرة عشرين عشية عطيني علاش على عليك عمر عند عيادة
+    عيد غادي غدا غير ف فابور فاكتورة فرنك فلوس فندق فين قال قهوة كار كان كاين كاينة كبير
+    كبيرة كتاب كرا كسكس كلية كنت كور كوزينة كيفاش كيلو لا لاباس لالة ليا ليل ليلة ليه مؤسسة
+    ما ماتش ماشي مايو محطة مدرسة مدينة مرحبا مريضة مزيان مستشفى مسجد مشى مشيت مصنع مطار مطر
+    مع معلم معهد مقبرة مليون من منطقة مولاي مولود مية ميل ميناء نتا نتي نص نهار هاد هادي هنا
+    هو هي و واحد واخا واش وحدة وزارة ولد ولكن يد يس يوم ݣيݣا
+""".split()
+# Chat spellings the lexicon is balanced for: a swap must not trade them away again.
+CHAT_HEADWORDS = ["في", "انا", "انت", "يا", "لكن", "هذا", "هادشي", "داكشي", "فاش", "راني", "كاع",
+                  "شكرا", "سلام", "امين", "يارب", "ربي", "احسن", "اختي", "اخويا", "كنبغي", "كيبغي",
+                  "غانمشي", "مابغيتش", "ماعرفتش", "كندير", "كنديرو", "كنكون", "خود", "بورطابل",
+                  "بيسي", "جيلول", "الما"]
 FORBIDDEN = ["لية", "وليه", "ولية", "ية", "يةها", "ليةها", "بالطوموبيل", "دارها", "كارش", "ارش", "فلوسهم",
              "وفلوس", "وفلوسهم", "ولكتاب", "لكتاب", "ه", "ة", "ال", "الدار", ""]
 LETTERS = set(map(chr, range(0x0621, 0x064B))) | set("\u0640پچژڢڤڥڭگڵݣ")
@@ -116,7 +138,8 @@ def check(path):
         got = [(r["lang"], r["latin_word"], r["prob"], r["category"]) for r in lexicon.get(h, [])]
         if got != want:
             errors.append(f"telling row {h}: {got}")
-    errors += [f"required headword missing: {h}" for h in REQUIRED if h not in lexicon]
+    errors += [f"required headword missing: {h}" for h in REQUIRED + EXAMPLE_HEADWORDS + CHAT_HEADWORDS
+               if h not in lexicon]
     errors += [f"forbidden headword present: {h!r}" for h in FORBIDDEN if h in lexicon]
     if not any(len(rs) >= 2 and rs[0]["lang"] == "fr" and rs[1]["lang"] == "darija" for rs in lexicon.values()):
         errors.append("no headword with a French reading first and a Darija reading second")

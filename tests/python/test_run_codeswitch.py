@@ -124,7 +124,7 @@ CHAT_LINES = [
     ('ana ghadi l dar', 'أنا/darija غادي/darija ل/darija دار/darija', True),
     ('khoya 3endo tomobil jdida', 'خويا/darija عيندو/darija توموبيل/darija جديدة/darija', False),
     ('bghit nakol chi haja', 'بغيت/darija ناكول/darija شي/darija هاجا/darija', True),
-    ('sahbi mcha l sbitar', 'صاحبي/darija مشى/darija ل/darija صبيطار/darija', False),
+    ('sahbi mcha l sbitar', 'صاحبي/darija مشى/darija ل/darija سبيطار/es', True),
     ('daba ghadi nji', 'دابا/darija غادي/darija نجي/darija', True),
     ('labas 3lik?', 'لاباس/darija عليك/darija ؟/punct', True),
     ('chno bghiti?', 'اشنو/darija بغيتي/darija ؟/punct', True),
