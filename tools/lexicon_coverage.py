@@ -42,7 +42,8 @@ def _two_steps(word):
             continue
         if rest.endswith(TA_MARBUTA):
             yield _final_ha(rest)
-        yield from (rest[:-len(s)] for s in SUFFIXES if rest.endswith(s) and len(rest) - len(s) >= 2)
+        yield from (rest[:-len(s)] for s in SUFFIXES
+                    if rest.endswith(s) and len(rest) - len(s) >= 2)
     for s in SUFFIXES:
         rest = word[:-len(s)]
         if word.endswith(s) and len(rest) >= 3 and rest.endswith(TA_MARBUTA):
@@ -83,7 +84,8 @@ def arabizi_values_found(found, dictionary):
 def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("lists", nargs="*", help="word-count lists (word<TAB>count)")
-    parser.add_argument("--misses", type=int, default=0, help="print the N commonest words not found")
+    parser.add_argument("--misses", type=int, default=0,
+                        help="print the N commonest words not found")
     parser.add_argument("--module", action="store_true", help="use the installed lisanet.lookup")
     args = parser.parse_args(argv)
     if args.module:
@@ -98,7 +100,8 @@ def main(argv=None):
             return matched_headword(lexicon, word) is not None
     for path in args.lists:
         counts = read_counts(path)
-        print(f"{path}: {token_coverage(found, counts):.1%} of {sum(n for _, n in counts)} word tokens found")
+        tokens = sum(n for _, n in counts)
+        print(f"{path}: {token_coverage(found, counts):.1%} of {tokens} word tokens found")
         misses = [(w, n) for w, n in counts if not found(w)][:args.misses]
         if misses:
             print("  not found: " + " ".join(f"{w}:{n}" for w, n in misses))

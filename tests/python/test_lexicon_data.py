@@ -30,7 +30,7 @@ def test_master_json_passes_its_checker():
 
 # How chat writes the commonest words, and the headword each one must reach (None: the word itself).
 @pytest.mark.parametrize("word, stem, category", [
-    ("انا", None, "functional_grammar"),          # bare alef, as typed and as normalize_arabic writes it
+    ("انا", None, "functional_grammar"),          # bare alef, as typed and as normalized
     ("فيها", "في", "functional_grammar"),
     ("عليهم", "علي", "functional_grammar"),
     ("كيكون", "يكون", "common_verbs"),            # present tense: the ك in front is stripped
@@ -55,7 +55,8 @@ def test_arabizi_values_are_headword_spellings(shipped_lexicon):
     values = json.loads((ROOT / "data/arabizi.json").read_text("utf-8"))
     for key in ("kandir", "kandiro", "kankun", "khouz", "sbitar", "homa"):
         assert lisanet.lookup(values[key])["confidence"] == 1.0, key
-    hits, total = coverage.arabizi_values_found(lambda w: bool(lisanet.lookup(w)["entries"]), values)
+    found = lambda word: bool(lisanet.lookup(word)["entries"])  # noqa: E731
+    hits, total = coverage.arabizi_values_found(found, values)
     assert hits / total >= 0.80, (hits, total)
 
 
@@ -65,7 +66,8 @@ def test_coverage_tool_finds_what_lookup_finds(shipped_lexicon):
     lexicon = json.loads((ROOT / "data/master.json").read_text("utf-8"))
     words = set(json.loads((ROOT / "data/arabizi.json").read_text("utf-8")).values())
     for head in list(lexicon)[::7]:
-        words |= {head, "ال" + head, "و" + head + "ها", "بال" + head + "ش", head + "ة", "ل" + head + "ةك"}
+        words |= {head, "ال" + head, "و" + head + "ها", "بال" + head + "ش", head + "ة",
+                  "ل" + head + "ةك"}
     words |= {"", "ة", "ال", "ولكتاب", "وفلوسهم", "ليةها", "بالطوموبيل"}
     for word in sorted(words):
         result = lisanet.lookup(word)
