@@ -8,15 +8,20 @@ Everything here calls only the nine public functions of the `lisanet` module.
     from lisanet_tools import run_bag                    # needs the [dask] extra
     run_bag(dask.bag.read_text("chat-*.txt"), "ner")     # bag of result records
 """
-from lisanet_tools.render import Rendered, render
 
 __all__ = ["Rendered", "render", "run_bag"]
 
+_LAZY = {
+    "Rendered": "lisanet_tools.render",
+    "render": "lisanet_tools.render",
+    "run_bag": "lisanet_tools.dask_run",  # dask is an optional extra
+}
+
 
 def __getattr__(name):
-    # dask is an optional extra: import it only when the helper is asked for.
-    if name == "run_bag":
-        from lisanet_tools.dask_run import run_bag
+    # Worker processes import only what a chunk needs; the views and dask load on first use.
+    if name in _LAZY:
+        import importlib
 
-        return run_bag
+        return getattr(importlib.import_module(_LAZY[name]), name)
     raise AttributeError(f"module 'lisanet_tools' has no attribute {name!r}")

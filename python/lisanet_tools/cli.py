@@ -241,8 +241,13 @@ def _render(args, job: Job, sources: list[Source]):
 
 
 def main(argv: list[str] | None = None) -> int:
+    """Runs the command; returns the exit code (also for --help and usage errors, so that callers
+    in Python get a number rather than SystemExit)."""
     parser = build_parser()
-    args = parser.parse_args(argv)  # exits with 2 on a usage error
+    try:
+        args = parser.parse_args(argv)
+    except SystemExit as e:  # argparse: 0 after --help, 2 on a usage error
+        return e.code if isinstance(e.code, int) else EXIT_USAGE
     try:
         return _run(args)
     except UsageError as e:
