@@ -12,8 +12,8 @@ Everything here calls only the nine public functions of the `lisanet` module.
 __all__ = ["Rendered", "render", "run_bag"]
 
 _LAZY = {
-    "Rendered": "lisanet_tools.render",
-    "render": "lisanet_tools.render",
+    "Rendered": "lisanet_tools.views",
+    "render": "lisanet_tools.views",
     "run_bag": "lisanet_tools.dask_run",  # dask is an optional extra
 }
 

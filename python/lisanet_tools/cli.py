@@ -211,7 +211,7 @@ def _write_whole(target: str | None, names: list[str], data: bytes) -> None:
 
 
 def _render(args, job: Job, sources: list[Source]):
-    from lisanet_tools.render import render_pairs
+    from lisanet_tools.views import render_pairs
     from lisanet_tools.run import Totals
 
     totals = Totals(job)
