@@ -40,7 +40,7 @@ _CSS = """
 .lisanet-view li.line{border-bottom:1px solid #e9ecef;padding:.25em .4em;unicode-bidi:isolate}
 .lisanet-view li.line .no{color:#adb5bd;font-size:.75em;margin-inline-end:.6em;unicode-bidi:isolate}
 .lisanet-view li.err{color:#c92a2a;font-family:monospace}
-.lisanet-view mark.ent{padding:.1em .25em;border-radius:.3em;color:inherit}
+.lisanet-view mark.ent{padding:.1em .25em;border-radius:.3em;color:inherit;unicode-bidi:isolate}
 .lisanet-view mark.ent .lbl{font:bold .65em sans-serif;margin-inline-start:.35em;color:#343a40;
  vertical-align:middle;unicode-bidi:isolate;direction:ltr}
 .lisanet-view span.cs{padding:.1em .2em;border-radius:.3em}
@@ -56,7 +56,12 @@ def _colour(label: str, table: dict[str, str]) -> str:
 
 def _direction(text: str) -> str:
     script = lisanet.detect_script(text)
-    return {"arabic": "rtl", "mixed": "auto"}.get(script, "ltr")
+    if script != "mixed":
+        return "rtl" if script == "arabic" else "ltr"
+    # A mixed line reads in the direction of most of its letters.
+    arabic = sum(1 for ch in text if "\u0600" <= ch <= "\u06ff" or "\u0750" <= ch <= "\u08ff")
+    latin = sum(1 for ch in text if ch.isascii() and ch.isalpha())
+    return "rtl" if arabic > latin else "ltr"
 
 
 class Rendered:
@@ -131,7 +136,8 @@ def render_pairs(items, mode: str = "ner", title: str | None = None) -> Rendered
     title = title or ("lisanet entities" if mode == "ner" else "lisanet languages")
     rows, counts, lines, errors = [], Counter(), 0, 0
     for where, line, text, result in items:
-        no = f"<span class=\"no\">{html.escape(str(where))}:{line}</span>" if line is not None else ""
+        where = f"{where}:{line}" if where else str(line)
+        no = f"<span class=\"no\">{html.escape(where)}</span>"
         if text is None:
             errors += 1
             rows.append(f"<li class=\"line err\" dir=\"ltr\">{no}error: {html.escape(str(result))}</li>")
@@ -144,7 +150,8 @@ def render_pairs(items, mode: str = "ner", title: str | None = None) -> Rendered
             counts.update(t["lang"] for t in result["tokens"])
             shown = " ".join(s["text"] for s in result["spans"])
             body = _codeswitch_line(result)
-            if shown != " ".join(text.split()):  # read as Arabizi: show what was written too
+            # Read as Arabizi: the tokens are the converted ones, so show what was written too.
+            if [t["token"] for t in result["tokens"]] != [t["text"] for t in lisanet.tokenize(text)]:
                 body += f"<span class=\"orig\" dir=\"auto\">{html.escape(text)}</span>"
         rows.append(f"<li class=\"line\" dir=\"{_direction(shown)}\">{no}{body}</li>")
     table = _ENTITY_COLOURS if mode == "ner" else _LANG_COLOURS
