@@ -16,6 +16,7 @@ from lisanet_tools.inputs import STDIN, Source, UsageError, chunks
 from lisanet_tools.tasks import Job
 
 IN_FLIGHT_PER_WORKER = 2
+DASK_CONNECT_TIMEOUT = "20s"  # a scheduler across a network may take a while to answer
 
 
 def warm_worker() -> None:
@@ -111,7 +112,7 @@ class _Dask:
         except ImportError as e:
             raise UsageError("--dask needs the dask extra: pip install 'lisanet[dask]'") from e
         try:
-            self.client = Client(address, timeout="20s")
+            self.client = Client(address, timeout=DASK_CONNECT_TIMEOUT)
         except (OSError, TimeoutError, ValueError) as e:
             raise UsageError(f"--dask {address}: cannot connect: {e}") from e
         self.client.run(warm_worker)
