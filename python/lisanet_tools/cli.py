@@ -18,6 +18,7 @@ from lisanet_tools.run import default_workers, run, stderr_is_terminal
 from lisanet_tools.tasks import NER_SWITCHES, Job
 
 EXIT_OK, EXIT_ITEM_ERRORS, EXIT_USAGE = 0, 1, 2
+SAMPLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data", "sample.txt")
 
 DESCRIPTION = """\
 Run lisanet over Moroccan chat: files, globs or - (stdin); plain text (one item per line),
@@ -79,6 +80,8 @@ def build_parser() -> argparse.ArgumentParser:
     common = argparse.ArgumentParser(add_help=False)
     io = common.add_argument_group("input and output")
     io.add_argument("inputs", nargs="*", metavar="INPUT", help="files or globs; - or nothing reads stdin")
+    io.add_argument("--sample", action="store_true",
+                    help="read the built-in sample corpus (a few hundred chat lines) instead")
     io.add_argument("-o", "--output", metavar="PATH",
                     help="output file, or a directory (existing, or ending in /) for one file per input; default stdout")
     io.add_argument("--field", metavar="NAME", help="JSON Lines input: the field holding the text (default: text)")
@@ -139,6 +142,10 @@ def _job(args, input_format: str, output: str) -> Job:
 
 
 def _run(args) -> int:
+    if args.sample:
+        if args.inputs:
+            raise UsageError("give either --sample or inputs")
+        args.inputs = [SAMPLE]
     names = expand(args.inputs)
     formats = {format_of(n, args.format, args.field, args.column) for n in names}
     if len(formats) > 1:

@@ -90,17 +90,28 @@ def _lookup(result) -> str:
     return (", ".join(readings) + via) if readings else "(unknown)"
 
 
+def _value(value) -> str:
+    if value is None:
+        return "-"
+    if isinstance(value, (list, dict)):
+        import orjson
+
+        return orjson.dumps(value).decode()
+    return str(value)
+
+
 def _analysis(result) -> str:
     if isinstance(result, dict):  # mode codeswitch or ner
         return _spans(result) if "spans" in result else _entities(result)
     parts = []
     for item in result:
-        shown = {k: v for k, v in item.items() if k not in ("token", "index")}
-        if "lang" in shown or "entries" not in shown:
-            parts.append(f"{item.get('token', '')}/{shown}")
-        else:
+        if "entries" in item and "confidence" in item and "char_offset" in item and len(item) == 7:
+            # the full record: the token, its first reading's language and its semantic label
             first = item["entries"][0]["lang"] if item["entries"] else None
-            parts.append(f"{item['token']}/{first or '-'}")
+            values = [item["token"], first, item["semantic"]]
+        else:  # compact, or the requested fields in their order
+            values = [v for k, v in item.items() if k != "index"]
+        parts.append("/".join(_value(v) for v in values))
     return "  ".join(parts)
 
 
