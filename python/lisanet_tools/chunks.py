@@ -159,6 +159,30 @@ class _Sink:
             self.out.pairs.append((line, text, result))
         return True
 
+    def plain_texts(self, first_line: int, texts: list[str]) -> None:
+        """Valid lines of plain text; JSON output takes a loop with nothing but the work in it."""
+        if self.job.output != "json":
+            for number, text in enumerate(texts, first_line):
+                if not self.item(number, text, None):
+                    return
+            return
+        call, dumps, option = self.call, orjson.dumps, orjson.OPT_APPEND_NEWLINE
+        source, append = self.source, self.parts.append
+        number, done = first_line, 0
+        try:
+            for text in texts:
+                try:
+                    result = call(text)
+                except Exception as e:  # nothing known fails on valid text; keep the item anyway
+                    if not self.error(number, f"{type(e).__name__}: {e}"):
+                        return
+                else:
+                    append(dumps({"file": source, "line": number, "text": text, RESULT_KEY: result}, option=option))
+                    done += 1
+                number += 1
+        finally:
+            self.out.items += done
+
     def finish(self) -> ChunkOutput:
         self.out.data = b"".join(self.parts)
         return self.out
@@ -169,6 +193,16 @@ def _utf8_reason(e: UnicodeDecodeError) -> str:
 
 
 def _lines(sink: _Sink, first_line: int, blob: bytes) -> None:
+    try:
+        whole = blob.decode("utf-8")  # one call for the chunk: the usual case
+    except UnicodeDecodeError:
+        whole = None
+    if whole is not None:
+        texts = whole.split("\n")
+        if "\r" in whole:
+            texts = [t[:-1] if t.endswith("\r") else t for t in texts]
+        sink.plain_texts(first_line, texts)
+        return
     for number, raw in enumerate(blob.split(b"\n"), first_line):
         if raw.endswith(b"\r"):
             raw = raw[:-1]

@@ -88,7 +88,7 @@ def line_chunks(name: str):
     interactive = name == STDIN and stream.isatty()
     try:
         line = 1
-        rest = b""
+        parts: list[bytes] = []  # the start of a line not yet ended, kept as pieces
         first = True
         while True:
             # A terminal gets every line answered as it is typed.
@@ -99,17 +99,16 @@ def line_chunks(name: str):
                     block = block[len(_BOM):]
             if not block:
                 break
-            data = rest + block if rest else block
-            cut = data.rfind(b"\n")
+            cut = block.rfind(b"\n")
             if cut < 0:
-                rest = data
+                parts.append(block)  # one long line: joined once, when it ends
                 continue
-            rest = data[cut + 1 :]
-            body = data[:cut]
+            body = b"".join([*parts, block[:cut]]) if parts else block[:cut]
+            parts = [block[cut + 1 :]] if cut + 1 < len(block) else []
             yield line, body
             line += body.count(b"\n") + 1
-        if rest:
-            yield line, rest
+        if parts:
+            yield line, b"".join(parts)
     finally:
         if stream is not sys.stdin.buffer:
             stream.close()

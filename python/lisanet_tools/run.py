@@ -12,7 +12,7 @@ from collections import deque
 from concurrent.futures import ProcessPoolExecutor
 
 from lisanet_tools.chunks import ChunkOutput, merge_stats, new_stats, process_chunk
-from lisanet_tools.inputs import STDIN, Source, UsageError, chunks
+from lisanet_tools.inputs import Source, UsageError, chunks
 from lisanet_tools.tasks import Job
 
 IN_FLIGHT_PER_WORKER = 2
@@ -195,10 +195,6 @@ def _chain(ahead, feed):
 
 def default_workers() -> int:
     return os.cpu_count() or 1
-
-
-def is_stdin(name: str) -> bool:
-    return name == STDIN
 
 
 def stderr_is_terminal() -> bool:

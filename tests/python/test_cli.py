@@ -304,3 +304,12 @@ def test_console_script_reads_stdin_and_keeps_stderr_quiet():
                                                  lisanet.arabizi_to_arabic("3la slamtek")]
     done = subprocess.run([exe, "ner", "-", "--strict"], input=b"\xff\n", capture_output=True, timeout=60)
     assert done.returncode == 1 and b"invalid UTF-8" in done.stderr
+
+
+def test_lines_longer_than_a_chunk_stay_whole(small_chunks, tmp_path, capsysbinary):
+    long = "wach " * 100
+    path = tmp_path / "long.txt"
+    path.write_text(f"{long}\nsalam\n{long}", encoding="utf-8")
+    code, out, _ = run(["normalize-arabic", path], capsysbinary)
+    assert code == 0
+    assert [(r["line"], r["text"]) for r in records(out)] == [(1, long), (2, "salam"), (3, long)]
