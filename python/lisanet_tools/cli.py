@@ -8,6 +8,7 @@ from __future__ import annotations
 import argparse
 import os
 import sys
+from concurrent.futures.process import BrokenProcessPool
 
 import orjson
 
@@ -31,7 +32,8 @@ without the column) gives {"file": ..., "line": N, "error": REASON} in its place
 EXIT_CODES = """\
 exit codes:
   0  every item processed
-  1  some items gave error records (counted on stderr), or --strict stopped at the first one
+  1  some items gave error records (counted on stderr), --strict stopped at the first one,
+     or a worker process ended abruptly
   2  usage error: bad option, input not found, output not writable"""
 
 # name -> (help, example)
@@ -218,30 +220,30 @@ def _write_whole(target: str | None, names: list[str], data: bytes) -> None:
 
 
 def _render(args, job: Job, sources: list[Source]):
-    from lisanet_tools.views import render_pairs
-    from lisanet_tools.run import Totals
-
-    totals = Totals(job)
-    # Gathers (line, text, result) in this process until --limit items have been seen: a page
-    # is for looking at, so there is no point in sharing the work out.
+    """Writes the page of the first --limit items. A page is for looking at, so the work stays in
+    this process and stops reading once the page is full."""
     from lisanet_tools.chunks import process_chunk
     from lisanet_tools.inputs import chunks
+    from lisanet_tools.run import Totals
+    from lisanet_tools.views import render_pairs
 
+    totals = Totals(job)
+    shown: list = []
     for source in sources:
         for first, payload in chunks(source, args.column):
             out = process_chunk(job, source.name, first, payload)
-            totals.items += out.items
-            totals.errors += out.errors
-            if totals.first_error is None:
-                totals.first_error = out.first_error
-            totals.pairs.extend((source.name, *p) for p in out.pairs)
+            shown.extend((source.name, *pair) for pair in out.pairs)
             if job.strict and out.errors:
-                totals.stopped = True
-            if totals.stopped or len(totals.pairs) >= args.limit:
+                totals.stopped, totals.first_error = True, out.first_error
+            if totals.stopped or len(shown) >= args.limit:
                 break
-        if totals.stopped or len(totals.pairs) >= args.limit:
+        if totals.stopped or len(shown) >= args.limit:
             break
-    shown = totals.pairs[: args.limit]
+    del shown[args.limit :]
+    errors = [(name, line, reason) for name, line, text, reason in shown if text is None]
+    totals.items, totals.errors = len(shown), len(errors)
+    if errors and not totals.stopped:
+        totals.first_error = errors[0]
     page = render_pairs(shown, mode=args.mode, title=args.title)
     _write_whole(args.output, [s.name for s in sources], page.html.encode())
     return totals
@@ -264,6 +266,11 @@ def main(argv: list[str] | None = None) -> int:
         # The reader went away (e.g. `| head`): stop quietly, as other Unix tools do.
         devnull = os.open(os.devnull, os.O_WRONLY)
         os.dup2(devnull, sys.stdout.fileno())
+        return EXIT_ITEM_ERRORS
+    except BrokenProcessPool as e:
+        # A worker ended without a word (killed, out of memory): what was written stays valid,
+        # but the run is incomplete.
+        print(f"lisanet: a worker process ended abruptly; output is incomplete ({e})", file=sys.stderr)
         return EXIT_ITEM_ERRORS
     except KeyboardInterrupt:
         return 130
