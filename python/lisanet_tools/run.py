@@ -20,11 +20,9 @@ DASK_CONNECT_TIMEOUT = "20s"  # a scheduler across a network may take a while to
 
 
 def warm_worker() -> None:
-    """Imports lisanet and builds its tables once per worker process."""
-    import lisanet
-
-    lisanet.run_ner("")
-    lisanet.run_codeswitch("")
+    """Imports lisanet once per worker process; its tables are built by the first call that needs
+    them, so a worker never builds tables its command does not use."""
+    import lisanet  # noqa: F401
 
 
 class Totals:
