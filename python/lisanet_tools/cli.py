@@ -36,6 +36,14 @@ exit codes:
      or a worker process ended abruptly
   2  usage error: bad option, input not found, output not writable"""
 
+SWITCH_HELP = (
+    "no lexicon lookup",
+    "direct lexicon lookup only, no clitic stripping",
+    "no semantic labels (dates, money, phones, ...), so no entities seeded from them",
+    "drop the TIME and DATE labels",
+    "skip the trigger-word and gazetteer stages",
+)
+
 # name -> (help, example)
 COMMANDS = {
     "detect-script": ("script of each line: arabic, latin, mixed or unknown",
@@ -109,8 +117,8 @@ def build_parser() -> argparse.ArgumentParser:
         if name == "ner":
             p.add_argument("--labels", type=_names, metavar="L1,L2",
                            help="keep only these entity types, e.g. PERSON,LOC,DATE")
-            for switch in NER_SWITCHES:
-                p.add_argument("--" + switch.replace("_", "-"), action="store_true", dest=switch)
+            for switch, meaning in zip(NER_SWITCHES, SWITCH_HELP):
+                p.add_argument("--" + switch.replace("_", "-"), action="store_true", dest=switch, help=meaning)
         if name == "analyze":
             p.add_argument("--mode", help="full (default), compact, codeswitch or ner")
             p.add_argument("--fields", type=_names, metavar="F1,F2",
