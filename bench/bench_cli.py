@@ -12,6 +12,7 @@
     .venv/bin/python bench/bench_cli.py one two    # a selection: one, two, rss, dask
 """
 import os
+import resource
 import subprocess
 import sys
 import tempfile
@@ -34,19 +35,24 @@ with open(sys.argv[1], encoding="utf-8") as lines:
 """
 
 
-def timed(argv, rounds_out):
-    start = time.perf_counter()
-    subprocess.run(argv, check=False, stdout=subprocess.DEVNULL)
-    rounds_out.append(time.perf_counter() - start)
+def _cpu():
+    used = resource.getrusage(resource.RUSAGE_CHILDREN)  # the command and its workers
+    return used.ru_utime + used.ru_stime
 
 
-def best_of(commands, rounds):
-    """Runs the commands in turn, `rounds` times; returns the best time of each."""
+def best_of(commands, rounds, cpu=None):
+    """Runs the commands in turn, `rounds` times; returns the best wall time of each, and puts
+    the CPU seconds of its best round (all its processes) into `cpu`."""
     times = [[] for _ in commands]
     for _ in range(rounds):
-        for argv, out in zip(commands, times):
-            timed(argv, out)
-    return [min(t) for t in times]
+        for k, argv in enumerate(commands):
+            cpu_before, start = _cpu(), time.perf_counter()
+            subprocess.run(argv, check=False, stdout=subprocess.DEVNULL)
+            times[k].append((time.perf_counter() - start, _cpu() - cpu_before))
+    best = [min(t) for t in times]
+    if cpu is not None:
+        cpu[:] = [c for _, c in best]
+    return [w for w, _ in best]
 
 
 def one_worker(path, out, n, rounds):
@@ -64,8 +70,13 @@ def two_workers(path, out, n, rounds):
     for command in ("ner", "codeswitch"):
         one = [*LISANET, command, path, "--workers", "1", "-q", "-o", out]
         two = [*LISANET, command, path, "--workers", "2", "-q", "-o", out]
-        t1, t2 = best_of([one, two], rounds)
-        print(f"   {command:14s} one {t1:6.2f} s   two {t2:6.2f} s   speed-up {t1 / t2:5.2f}")
+        cpu = []
+        t1, t2 = best_of([one, two], rounds, cpu)
+        # On a shared machine the wall times say little; the CPU seconds say what the second
+        # process costs (pickling, the parent's reading and writing): speed-up on idle cores is
+        # at most 2 * cpu(one) / cpu(two).
+        print(f"   {command:14s} one {t1:6.2f} s   two {t2:6.2f} s   speed-up {t1 / t2:5.2f}"
+              f"   cpu one {cpu[0]:5.2f} s two {cpu[1]:5.2f} s")
 
 
 def _rss_kb(pid):
