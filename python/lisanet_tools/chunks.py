@@ -6,7 +6,6 @@ item. Every input item gives exactly one output record, in order: a result or an
 """
 from __future__ import annotations
 
-import json
 from collections import Counter
 from dataclasses import dataclass, field
 
@@ -40,6 +39,8 @@ def _dump(record: dict) -> bytes:
     except TypeError:
         # Integers beyond 64 bits or lone surrogates carried from the input: the standard
         # library writes both, the surrogates as \u escapes so the output stays UTF-8.
+        import json
+
         try:
             return json.dumps(record, ensure_ascii=False).encode() + b"\n"
         except UnicodeEncodeError:
@@ -50,6 +51,8 @@ def _loads(raw: bytes):
     try:
         return orjson.loads(raw)
     except orjson.JSONDecodeError:
+        import json
+
         return json.loads(raw)  # integers beyond 64 bits; raises again on anything invalid
 
 
