@@ -1,0 +1,27 @@
+"""Companion tools for the lisanet extension: the `lisanet` command, HTML views and Dask runs.
+
+Everything here calls only the nine public functions of the `lisanet` module.
+
+    from lisanet_tools import render
+    render(["سيدي محمد ف الدار البيضاء"], mode="ner")   # shows inline in Jupyter; .html is the page
+
+    from lisanet_tools import run_bag                    # needs the [dask] extra
+    run_bag(dask.bag.read_text("chat-*.txt"), "ner")     # bag of result records
+"""
+
+__all__ = ["Rendered", "render", "run_bag"]
+
+_LAZY = {
+    "Rendered": "lisanet_tools.views",
+    "render": "lisanet_tools.views",
+    "run_bag": "lisanet_tools.dask_run",  # dask is an optional extra
+}
+
+
+def __getattr__(name):
+    # Worker processes import only what a chunk needs; the views and dask load on first use.
+    if name in _LAZY:
+        import importlib
+
+        return getattr(importlib.import_module(_LAZY[name]), name)
+    raise AttributeError(f"module 'lisanet_tools' has no attribute {name!r}")

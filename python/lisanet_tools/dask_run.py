@@ -1,0 +1,61 @@
+"""Runs a subcommand's call over a dask.bag, partition by partition, on any Dask cluster.
+
+    import dask.bag as db
+    from lisanet_tools import run_bag
+    texts = db.read_text("s3://corpus/chat-*.txt", blocksize="64MB").map(str.rstrip)
+    run_bag(texts, "ner", labels=["PERSON", "LOC"]).map(orjson.dumps).to_textfiles("out/*.jsonl")
+
+Each worker process imports lisanet once (the module is cached) and builds its tables on its
+first partition; partitions keep their order and each maps to one output partition.
+"""
+from __future__ import annotations
+
+from lisanet_tools.chunks import ERROR_KEY, RESULT_KEY
+from lisanet_tools.tasks import NER_SWITCHES, Job, make_call
+
+COMMANDS = ("detect-script", "normalize-arabic", "arabizi", "normalize", "tokenize", "lookup",
+            "codeswitch", "ner", "analyze")
+
+
+def _records(items, job: Job) -> list[dict]:
+    call = make_call(job)
+    out = []
+    for item in items:
+        if isinstance(item, str):
+            record, text = {"text": item}, item
+        elif isinstance(item, dict) and isinstance(item.get(job.field), str):
+            record, text = {k: v for k, v in item.items() if k != RESULT_KEY}, item[job.field]
+        else:
+            out.append({ERROR_KEY: f"not a str or a dict with a str field {job.field!r}"})
+            continue
+        try:
+            record[RESULT_KEY] = call(text)
+        except Exception as e:  # a lone surrogate cannot reach the core
+            record = {ERROR_KEY: f"{type(e).__name__}: {e}"}
+        out.append(record)
+    return out
+
+
+def run_bag(bag, command: str = "ner", *, labels=None, switches=(), mode=None, fields=None,
+            field: str = "text"):
+    """Returns a bag with one record per item of `bag`, in order: for a str item
+    {"text": item, "result": ...}; for a dict item its own fields plus "result" (the text is
+    read from `field`); anything else, or a failing call, gives {"error": reason}.
+
+    command is a subcommand name of the `lisanet` command (e.g. "ner", "codeswitch", "analyze");
+    labels and switches (names from NER_SWITCHES) apply to "ner", mode and fields to "analyze".
+    """
+    if command not in COMMANDS:
+        raise ValueError(f"command must be one of {', '.join(COMMANDS)}, not {command!r}")
+    unknown = set(switches) - set(NER_SWITCHES)
+    if unknown:
+        raise ValueError(f"unknown switches: {', '.join(sorted(unknown))}")
+    job = Job(
+        command=command,
+        labels=tuple(labels) if labels is not None else None,
+        switches=tuple(switches),
+        mode=mode,
+        fields=tuple(fields) if fields is not None else None,
+        field=field,
+    )
+    return bag.map_partitions(_records, job)

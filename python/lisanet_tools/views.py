@@ -1,0 +1,204 @@
+"""HTML views of entities and language spans: a self-contained page (inline CSS, no script, no
+network) that also shows inline in Jupyter.
+
+Every piece of corpus text goes through html.escape, and the page forbids loading anything
+(Content-Security-Policy), so a corpus line can neither inject markup nor make the browser fetch.
+"""
+from __future__ import annotations
+
+import html
+from collections import Counter
+
+import lisanet
+
+_LANG_COLOURS = {
+    "darija": "#ffd8a8",
+    "fr": "#a5d8ff",
+    "en": "#b2f2bb",
+    "es": "#ffc9c9",
+    "num": "#e9ecef",
+    "punct": "#f8f9fa",
+    "other": "#d0bfff",
+    "unknown": "#ced4da",
+}
+_ENTITY_COLOURS = {
+    "PERSON": "#ffc078",
+    "LOC": "#74c0fc",
+    "ORG": "#b197fc",
+    "FAC": "#63e6be",
+    "EVENT": "#f783ac",
+    "NORP": "#ffe066",
+}
+_OTHER_COLOURS = ("#c0eb75", "#99e9f2", "#eebefa", "#ffd43b", "#a9e34b", "#91a7ff", "#ffa8a8")
+
+_CSS = """
+.lisanet-view{font:16px/1.9 "Noto Naskh Arabic","DejaVu Sans",sans-serif;color:#212529;max-width:60em}
+.lisanet-view h1{font-size:1.3em;margin:.2em 0}
+.lisanet-view .summary{color:#495057;margin:.3em 0 .8em}
+.lisanet-view .legend span.chip{display:inline-block;padding:0 .5em;margin:0 .3em .3em 0;border-radius:.3em}
+.lisanet-view ol{padding:0;margin:0;list-style:none}
+.lisanet-view li.line{border-bottom:1px solid #e9ecef;padding:.25em .4em;unicode-bidi:isolate}
+.lisanet-view li.line .no{color:#adb5bd;font-size:.75em;margin-inline-end:.6em;unicode-bidi:isolate}
+.lisanet-view li.err{color:#c92a2a;font-family:monospace}
+.lisanet-view mark.ent{padding:.1em .25em;border-radius:.3em;color:inherit;unicode-bidi:isolate}
+.lisanet-view mark.ent .lbl{font:bold .65em sans-serif;margin-inline-start:.35em;color:#343a40;
+ vertical-align:middle;unicode-bidi:isolate;direction:ltr}
+.lisanet-view span.cs{padding:.1em .2em;border-radius:.3em}
+.lisanet-view .orig{display:block;color:#868e96;font-size:.8em}
+"""
+
+
+def _colour(label: str, table: dict[str, str]) -> str:
+    if label in table:
+        return table[label]
+    return _OTHER_COLOURS[sum(label.encode()) % len(_OTHER_COLOURS)]
+
+
+def _direction(text: str) -> str:
+    script = lisanet.detect_script(text)
+    if script != "mixed":
+        return "rtl" if script == "arabic" else "ltr"
+    # A mixed line reads in the direction of most of its letters.
+    arabic = sum(1 for ch in text if "\u0600" <= ch <= "\u06ff" or "\u0750" <= ch <= "\u08ff")
+    latin = sum(1 for ch in text if ch.isascii() and ch.isalpha())
+    return "rtl" if arabic > latin else "ltr"
+
+
+class Rendered:
+    """A rendered view: `.html` is the whole page, `_repr_html_` the part a notebook shows."""
+
+    def __init__(self, body: str, title: str):
+        self.body = body
+        self.title = title
+
+    @property
+    def html(self) -> str:
+        return (
+            "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n"
+            "<meta http-equiv=\"Content-Security-Policy\" "
+            "content=\"default-src 'none'; style-src 'unsafe-inline'\">\n"
+            f"<title>{html.escape(self.title)}</title>\n</head>\n<body>\n{self._repr_html_()}\n</body></html>\n"
+        )
+
+    def _repr_html_(self) -> str:
+        return f"<div class=\"lisanet-view\"><style>{_CSS}</style>\n{self.body}</div>"
+
+    def save(self, path) -> None:
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(self.html)
+
+    def __str__(self) -> str:
+        return self.html
+
+
+def _ner_line(text: str, result: dict) -> str:
+    parts, pos, unplaced = [], 0, []
+    for e in sorted(result["entities"], key=lambda e: e["start"]):
+        start, end = e["start"], e["end"]
+        # Offsets come from the same text, so they slice it; guard anyway so that a surprise
+        # shows the entity after the line instead of breaking the page.
+        if start < pos or end > len(text) or start >= end:
+            unplaced.append(e)
+            continue
+        parts.append(html.escape(text[pos:start]))
+        parts.append(_mark(text[start:end], e["entity_type"]))
+        pos = end
+    parts.append(html.escape(text[pos:]))
+    parts.extend(" " + _mark(e["text"], e["entity_type"]) for e in unplaced)
+    return "".join(parts)
+
+
+def _mark(text: str, label: str) -> str:
+    return (
+        f"<mark class=\"ent\" data-label=\"{html.escape(label)}\" "
+        f"style=\"background:{_colour(label, _ENTITY_COLOURS)}\">{html.escape(text)}"
+        f"<span class=\"lbl\">{html.escape(label)}</span></mark>"
+    )
+
+
+def _codeswitch_line(result: dict) -> str:
+    return " ".join(
+        f"<span class=\"cs\" data-lang=\"{html.escape(s['lang'])}\" title=\"{html.escape(s['lang'])}\" "
+        f"style=\"background:{_colour(s['lang'], _LANG_COLOURS)}\">{html.escape(s['text'])}</span>"
+        for s in result["spans"]
+    )
+
+
+def _chip(label: str, colour: str, count: int) -> str:
+    return f"<span class=\"chip\" style=\"background:{colour}\">{html.escape(label)} {count:,}</span>"
+
+
+def render_pairs(items, mode: str = "ner", title: str | None = None) -> Rendered:
+    """Builds the view from (where, line, text, result) items; an item whose text is None is an
+    error and its result is the reason."""
+    if mode not in ("ner", "codeswitch"):
+        raise ValueError(f"mode must be 'ner' or 'codeswitch', not {mode!r}")
+    title = title or ("lisanet entities" if mode == "ner" else "lisanet languages")
+    rows, counts, lines, errors = [], Counter(), 0, 0
+    for where, line, text, result in items:
+        where = f"{where}:{line}" if where else str(line)
+        no = f"<span class=\"no\">{html.escape(where)}</span>"
+        if text is None:
+            errors += 1
+            rows.append(f"<li class=\"line err\" dir=\"ltr\">{no}error: {html.escape(str(result))}</li>")
+            continue
+        lines += 1
+        if mode == "ner":
+            counts.update(e["entity_type"] for e in result["entities"])
+            shown, body = text, _ner_line(text, result)
+        else:
+            counts.update(t["lang"] for t in result["tokens"])
+            shown = " ".join(s["text"] for s in result["spans"])
+            body = _codeswitch_line(result)
+            # Read as Arabizi: the tokens are the converted ones, so show what was written too.
+            if [t["token"] for t in result["tokens"]] != [t["text"] for t in lisanet.tokenize(text)]:
+                body += f"<span class=\"orig\" dir=\"auto\">{html.escape(text)}</span>"
+        rows.append(f"<li class=\"line\" dir=\"{_direction(shown)}\">{no}{body}</li>")
+    table = _ENTITY_COLOURS if mode == "ner" else _LANG_COLOURS
+    what = "entities" if mode == "ner" else "tokens"
+    summary = f"{lines:,} lines, {sum(counts.values()):,} {what}" + (f", {errors:,} errors" if errors else "")
+    legend = "".join(_chip(k, _colour(k, table), v) for k, v in sorted(counts.items(), key=lambda kv: (-kv[1], kv[0])))
+    body = (
+        f"<h1>{html.escape(title)}</h1>\n<div class=\"summary\">{summary}</div>\n"
+        f"<div class=\"legend\">{legend}</div>\n<ol>\n" + "\n".join(rows) + "\n</ol>\n"
+    )
+    return Rendered(body, title)
+
+
+def _items(text_or_results, call):
+    if isinstance(text_or_results, str):
+        text_or_results = text_or_results.split("\n")
+    for n, item in enumerate(text_or_results, 1):
+        if isinstance(item, str):
+            yield "", n, item, call(item)
+        elif isinstance(item, tuple) and len(item) == 2:  # (text, result)
+            yield "", n, item[0], item[1]
+        elif isinstance(item, dict) and "error" in item and "result" not in item:  # a command's error record
+            yield item.get("file", ""), item.get("line", n), None, item["error"]
+        elif isinstance(item, dict) and "result" in item:  # a record written by the command
+            text = item.get("text")
+            if not isinstance(text, str):
+                text = _joined(item["result"])
+            yield item.get("file", ""), item.get("line", n), text, item["result"]
+        elif isinstance(item, dict) and "tokens" in item:  # a bare run_ner / run_codeswitch result
+            yield "", n, _joined(item), item
+        else:
+            raise TypeError(f"cannot render item {n} of type {type(item).__name__}")
+
+
+def _joined(result: dict) -> str:
+    # A bare result does not hold its phrase; its tokens joined by spaces are the closest text.
+    # Entity offsets then point into the phrase, not this text, so their marks follow the line.
+    return " ".join(t["token"] for t in result["tokens"])
+
+
+def render(text_or_results, mode: str = "ner", title: str | None = None) -> Rendered:
+    """Renders lines with their entities (mode "ner") or language spans (mode "codeswitch").
+
+    text_or_results: a str (one item per line), or an iterable of str, of (text, result) pairs,
+    of records written by the `lisanet` command, or of results of run_ner / run_codeswitch.
+    """
+    if mode not in ("ner", "codeswitch"):
+        raise ValueError(f"mode must be 'ner' or 'codeswitch', not {mode!r}")
+    call = lisanet.run_ner if mode == "ner" else lisanet.run_codeswitch
+    return render_pairs(_items(text_or_results, call), mode=mode, title=title)

@@ -1,0 +1,110 @@
+"""HTML views: escaping, direction, marks and what `render` accepts."""
+import html
+import re
+
+import lisanet
+import pytest
+
+from lisanet_tools import render
+from lisanet_tools.cli import main
+
+ARABIC = "صيفط ليا الرقم ديال الحاج محمد ف الدار البيضاء"
+ARABIZI = "salam khoya, ana f Casa daba"
+HOSTILE = '<script>alert("x")</script> <img src=http://evil.example/x.png> & محمد ف الرباط "q" \'a\''
+
+
+def marks(page):
+    return re.findall(r'<mark class="ent" data-label="([^"]*)"[^>]*>(.*?)<span class="lbl">([^<]*)</span></mark>', page)
+
+
+def test_corpus_text_cannot_inject_markup():
+    page = render([HOSTILE], mode="ner").html
+    assert "<script" not in page and "<img" not in page and not re.search(r"<[^>]*\bsrc=", page)
+    assert html.escape('<script>alert("x")</script>') in page
+    page = render([HOSTILE], mode="codeswitch").html
+    assert "<script" not in page and "<img" not in page
+
+
+def test_page_is_self_contained():
+    page = render(ARABIC).html
+    assert page.startswith("<!DOCTYPE html>") and '<meta charset="utf-8">' in page
+    assert "default-src 'none'" in page  # the browser may fetch nothing, whatever the text holds
+    assert not re.search(r"\b(src|href)\s*=", page) and "<link" not in page and "<script" not in page
+
+
+@pytest.mark.parametrize("mode", ["ner", "codeswitch"])
+def test_lines_read_right_to_left_where_arabic(mode):
+    page = render([ARABIC, ARABIZI], mode=mode).html
+    dirs = re.findall(r'<li class="line" dir="(\w+)"', page)
+    first_is_rtl = "rtl"
+    # codeswitch may read the Arabizi line as Arabic script; then it is shown right to left too.
+    second = "rtl" if mode == "codeswitch" and lisanet.detect_script(
+        " ".join(s["text"] for s in lisanet.run_codeswitch(ARABIZI)["spans"])) == "arabic" else "ltr"
+    assert dirs == [first_is_rtl, second]
+
+
+def test_every_entity_is_a_mark_with_its_label_over_its_own_text():
+    result = lisanet.run_ner(ARABIC)
+    assert len(result["entities"]) >= 2
+    found = marks(render([ARABIC]).html)
+    assert [(label, text, shown) for label, text, shown in found] == [
+        (e["entity_type"], ARABIC[e["start"]:e["end"]], e["entity_type"]) for e in result["entities"]
+    ]
+    # The text between the marks is the rest of the line, unchanged.
+    line = re.search(r'<li class="line"[^>]*>(.*?)</li>', render([ARABIC]).html).group(1)
+    plain = re.sub(r'<span class="lbl">[^<]*</span>', "", re.sub(r"<span class=\"no\">.*?</span>", "", line))
+    assert html.unescape(re.sub(r"<[^>]+>", "", plain)) == ARABIC
+
+
+def test_language_spans_get_a_legend_and_summary():
+    page = render([ARABIC, ARABIZI], mode="codeswitch").html
+    langs = [t["lang"] for text in (ARABIC, ARABIZI) for t in lisanet.run_codeswitch(text)["tokens"]]
+    assert f"2 lines, {len(langs)} tokens" in page
+    assert f"darija {langs.count('darija')}" in page
+    spans = re.findall(r'<span class="cs" data-lang="(\w+)"', page)
+    assert spans == [s["lang"] for text in (ARABIC, ARABIZI) for s in lisanet.run_codeswitch(text)["spans"]]
+
+
+@pytest.mark.parametrize(
+    "given",
+    [
+        ARABIC,
+        [ARABIC],
+        [(ARABIC, lisanet.run_ner(ARABIC))],
+        [{"file": "f", "line": 1, "text": ARABIC, "result": lisanet.run_ner(ARABIC)}],
+    ],
+    ids=["str", "list", "pairs", "records"],
+)
+def test_render_accepts_text_pairs_and_command_records(given):
+    assert len(marks(render(given).html)) == len(lisanet.run_ner(ARABIC)["entities"])
+
+
+def test_bare_results_and_error_records_are_shown():
+    page = render([lisanet.run_ner(ARABIC), {"file": "f", "line": 3, "error": "invalid UTF-8 at byte 0"}]).html
+    assert len(marks(page)) == len(lisanet.run_ner(ARABIC)["entities"])
+    assert "f:3</span>error: invalid UTF-8 at byte 0" in page and "1 errors" in page
+
+
+def test_render_refuses_unknown_modes_and_items():
+    with pytest.raises(ValueError, match="mode"):
+        render(ARABIC, mode="pos")
+    with pytest.raises(TypeError, match="item 1"):
+        render([42])
+
+
+def test_notebook_view_is_scoped():
+    shown = render(ARABIC)._repr_html_()
+    assert shown.startswith('<div class="lisanet-view">') and "<html" not in shown
+    assert all(rule.startswith(".lisanet-view") for rule in re.findall(r"(?:^|})\s*([^{}]+)\{", shown.split("<style>")[1].split("</style>")[0]))
+
+
+def test_render_command_writes_the_page(tmp_path):
+    src = tmp_path / "chat.txt"
+    src.write_bytes(ARABIC.encode() + b"\n\xff\n" + ARABIZI.encode() + b"\n")
+    out = tmp_path / "view.html"
+    assert main(["render", str(src), "-o", str(out), "--limit", "2"]) == 1  # the bad line counts
+    page = out.read_text(encoding="utf-8")
+    assert page == render([
+        {"file": str(src), "line": 1, "text": ARABIC, "result": lisanet.run_ner(ARABIC)},
+        {"file": str(src), "line": 2, "error": "invalid UTF-8 at byte 0"},
+    ], title="lisanet entities").html
