@@ -1,9 +1,10 @@
 """Native NLP toolkit for Moroccan Arabic (Darija): Arabic script, Arabizi and code-switching.
 
 Every function takes ``str`` input and returns plain Python values. The dictionaries below list
-their keys in the order in which the module inserts them. A failure inside the module that no call
-can recover from raises ``FatalInternalError``, a ``BaseException`` subclass that is not a module
-attribute.
+their keys in the order in which the module inserts them. The result and label types exist for
+type checkers only (import them under ``if typing.TYPE_CHECKING:``). A failure inside the module
+that no call can recover from raises ``FatalInternalError``, a ``BaseException`` subclass that is
+not a module attribute.
 """
 
 from collections.abc import Sequence

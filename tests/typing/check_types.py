@@ -1,7 +1,9 @@
 """Checks the installed type stubs with mypy, as a user's type checker sees them.
 
-1. stubtest: every name, parameter and default of the stubs matches the installed module;
-2. `mypy --strict uses.py` passes (every function and result key used as users do);
+1. stubtest: every name, parameter and default of the stubs matches the installed module (the
+   allowlist names the types that exist for type checkers only);
+2. `mypy --strict uses.py` passes (every function and result key used as users do), and uses.py
+   runs;
 3. `mypy --strict misuses.py` fails with exactly the errors its `# E:` comments mark, so a stub
    that silently accepts anything (say, a stray `Any`) makes this check fail.
 
@@ -31,10 +33,13 @@ def marked_lines(path: pathlib.Path) -> set[int]:
 
 def main() -> int:
     failures = []
-    if run("mypy.stubtest", "lisanet").returncode != 0:
+    if run("mypy.stubtest", "lisanet", "--allowlist", "stubtest_allowlist.txt").returncode != 0:
         failures.append("stubtest found differences between the stubs and the module")
     if run("mypy", "--strict", "--no-incremental", "uses.py").returncode != 0:
         failures.append("mypy --strict rejected uses.py")
+    script = subprocess.run([sys.executable, "uses.py"], capture_output=True, text=True, cwd=HERE)
+    if script.returncode != 0:
+        failures.append("uses.py failed when run:\n" + script.stderr)
     misuses = run("mypy", "--strict", "--no-incremental", "misuses.py")
     reported = {int(m.group(1)) for m in re.finditer(r"^misuses\.py:(\d+): error:",
                                                       misuses.stdout, re.MULTILINE)}

@@ -1,24 +1,29 @@
 """Typed use of every lisanet function and every result key, as a user writes it.
 
-Checked by `mypy --strict` against the installed stubs; it also runs as a plain script, so the
-annotations below are what the module really returns.
+Checked by `mypy --strict` against the installed stubs, and run as a plain script: the result
+types exist for type checkers only, so they are imported under TYPE_CHECKING.
 """
 
+from __future__ import annotations
+
 from collections import Counter
+from typing import TYPE_CHECKING
 
 import lisanet
-from lisanet import (
-    CodeSwitchResult,
-    CompactToken,
-    Entity,
-    EntityLabel,
-    NerResult,
-    NormalizeResult,
-    Script,
-    TokenFields,
-    TokenLang,
-    WordAnalysis,
-)
+
+if TYPE_CHECKING:
+    from lisanet import (
+        CodeSwitchResult,
+        CompactToken,
+        Entity,
+        EntityLabel,
+        NerResult,
+        NormalizeResult,
+        Script,
+        TokenFields,
+        TokenLang,
+        WordAnalysis,
+    )
 
 PHRASE = "سيدي محمد ف الدار البيضاء 3la 10:30, c'est bien"
 
