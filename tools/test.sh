@@ -9,3 +9,4 @@ cmake --build build/cpp-tests --parallel "$(nproc 2>/dev/null || echo 2)" >/dev/
 ctest --test-dir build/cpp-tests --output-on-failure
 "$PY" -m pytest -q tests/python
 bash tools/ci_wheel.sh
+bash tools/smoke_versions.sh

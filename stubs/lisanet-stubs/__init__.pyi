@@ -190,7 +190,9 @@ class NerConfig(TypedDict, total=False):
     disable_ner_triggers: bool
 
 @overload
-def analyze(phrase: str, mode: Literal["codeswitch"], fields: Sequence[str] | None = None) -> CodeSwitchResult:
+def analyze(
+    phrase: str, mode: Literal["codeswitch"], fields: Sequence[str] | None = None
+) -> CodeSwitchResult:
     """Analyze a phrase: "codeswitch" mode returns exactly what run_codeswitch() returns."""
 
 @overload
@@ -198,26 +200,38 @@ def analyze(phrase: str, mode: Literal["ner"], fields: Sequence[str] | None = No
     """Analyze a phrase: "ner" mode returns exactly what run_ner() returns with no filter."""
 
 @overload
-def analyze(phrase: str, mode: Literal["compact"], fields: Sequence[str] | None = None) -> list[CompactToken]:
+def analyze(
+    phrase: str, mode: Literal["compact"], fields: Sequence[str] | None = None
+) -> list[CompactToken]:
     """Analyze a phrase: "compact" mode gives each token's text, position and first language."""
 
 @overload
-def analyze(phrase: str, mode: Literal["full"] | None = None, fields: None = None) -> list[WordAnalysis]:
+def analyze(
+    phrase: str, mode: Literal["full"] | None = None, fields: None = None
+) -> list[WordAnalysis]:
     """Analyze a phrase token by token: lexicon readings, stem, semantic label and confidence."""
 
 @overload
-def analyze(phrase: str, mode: Literal["full"] | None = None, *, fields: Sequence[str]) -> list[TokenFields]:
+def analyze(
+    phrase: str, mode: Literal["full"] | None = None, *, fields: Sequence[str]
+) -> list[TokenFields]:
     """Analyze a phrase token by token, keeping only the named fields, in the order named."""
 
 @overload
-def analyze(phrase: str, mode: Literal["full"] | None, fields: Sequence[str]) -> list[TokenFields]:
+def analyze(
+    phrase: str, mode: Literal["full"] | None, fields: Sequence[str]
+) -> list[TokenFields]:
     """Analyze a phrase token by token, keeping only the named fields, in the order named."""
 
 @overload
 def analyze(
     phrase: str, mode: str | None = None, fields: Sequence[str] | None = None
 ) -> list[WordAnalysis] | list[TokenFields] | list[CompactToken] | CodeSwitchResult | NerResult:
-    """Analyze a phrase; a mode other than "compact", "codeswitch" or "ner" runs the full mode."""
+    """Analyze a phrase; a mode other than "compact", "codeswitch" or "ner" runs the full mode.
+
+    fields (names such as "token", "lang", "latin", "category") keeps only those keys, in that
+    order, in the full mode; unknown names are ignored and a plain str raises TypeError.
+    """
 
 def run_ner(
     phrase: str,
