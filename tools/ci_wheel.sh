@@ -89,10 +89,11 @@ for tool in cc gcc g++ c++ clang cmake make ninja; do
 done
 
 step "installing the wheel into the clean venv"
-install_start=$SECONDS
+TIMEFORMAT="ci_wheel: lisanet installed into the clean venv in %R s"
+time "${clean[@]}" python -m pip install --quiet --no-index --only-binary=:all: \
+  --find-links "$OUT/wheelhouse" lisanet
 "${clean[@]}" python -m pip install --quiet --no-index --only-binary=:all: \
   --find-links "$OUT/wheelhouse" --find-links "$OUT/deps" "lisanet[test]" mypy
-echo "ci_wheel: installed with its test dependencies in $((SECONDS - install_start)) s"
 
 # A second, untouched copy of the sources: the first one holds the wheel's build tree.
 mkdir "$OUT/check"
