@@ -4,8 +4,9 @@
    allowlist names the types that exist for type checkers only);
 2. `mypy --strict uses.py` passes (every function and result key used as users do), and uses.py
    runs;
-3. `mypy --strict misuses.py` fails with exactly the errors its `# E:` comments mark, so a stub
-   that silently accepts anything (say, a stray `Any`) makes this check fail.
+3. `mypy --strict misuses.py` fails with exactly the errors its `# E: [code]` comments mark (line
+   and error code), so a stub that silently accepts anything (say, a stray `Any`) or rejects a
+   line for another reason makes this check fail.
 
 Run it with the interpreter of the environment that has lisanet and mypy installed.
 """
@@ -26,9 +27,10 @@ def run(*args: str) -> subprocess.CompletedProcess[str]:
     return done
 
 
-def marked_lines(path: pathlib.Path) -> set[int]:
+def marked_errors(path: pathlib.Path) -> set[tuple[int, str]]:
     lines = path.read_text("utf-8").splitlines()
-    return {number for number, line in enumerate(lines, 1) if re.search(r"#\s*E:", line)}
+    return {(number, m.group(1)) for number, line in enumerate(lines, 1)
+            for m in [re.search(r"#\s*E:\s*\[([a-z-]+)\]", line)] if m}
 
 
 def main() -> int:
@@ -41,19 +43,19 @@ def main() -> int:
     if script.returncode != 0:
         failures.append("uses.py failed when run:\n" + script.stderr)
     misuses = run("mypy", "--strict", "--no-incremental", "misuses.py")
-    reported = {int(m.group(1)) for m in re.finditer(r"^misuses\.py:(\d+): error:",
-                                                      misuses.stdout, re.MULTILINE)}
-    expected = marked_lines(HERE / "misuses.py")
+    reported = {(int(m.group(1)), m.group(2)) for m in re.finditer(
+        r"^misuses\.py:(\d+): error: .*\[([a-z-]+)\]$", misuses.stdout, re.MULTILINE)}
+    expected = marked_errors(HERE / "misuses.py")
     if misuses.returncode == 0:
         failures.append("mypy --strict accepted misuses.py")
     if reported != expected:
-        failures.append(f"misuses.py: errors expected on lines {sorted(expected)}, "
-                        f"reported on {sorted(reported)}")
+        failures.append(f"misuses.py: expected but not reported {sorted(expected - reported)}, "
+                        f"reported but not expected {sorted(reported - expected)}")
     for failure in failures:
         print("FAILED:", failure)
     if not failures:
         print(f"type checks: stubtest clean, uses.py clean, misuses.py rejected on "
-              f"all {len(expected)} marked lines")
+              f"all {len(expected)} marked errors")
     return 1 if failures else 0
 
 
