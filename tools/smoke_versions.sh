@@ -1,17 +1,28 @@
 #!/usr/bin/env bash
-# Builds lisanet under the other CPython versions pyenv has (3.11, 3.13), imports it and makes one
-# call of each kind: the code uses no API of 3.12 alone. Not part of the test run (it builds twice).
-set -euo pipefail
-ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-for python in "${PYENV_ROOT:-$HOME/.pyenv}"/versions/3.1[13]*/bin/python3; do
-  [ -x "$python" ] || continue
-  venv="$(mktemp -d)"
-  "$python" -m venv "$venv"
-  "$venv/bin/pip" install --quiet "$ROOT"
-  "$venv/bin/python" -c "
-import sys, lisanet
-assert lisanet.detect_script('wach') == 'latin'
-assert lisanet.run_ner('سيدي محمد')['entities'][0]['entity_type'] == 'PERSON'
-print('ok', sys.version.split()[0])"
-  rm -rf "$venv"
+# Builds lisanet under other CPython versions from pyenv and runs the whole Python test suite
+# against each build, one venv per version (build/versions/<version>). CPython 3.12, the
+# reference, is tested by tools/test.sh itself.
+# Usage: bash tools/smoke_versions.sh [VERSION...]     (default: 3.11 3.13)
+source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
+versions=("$@")
+[ "${#versions[@]}" -gt 0 ] || versions=(3.11 3.13)
+results=()
+for version in "${versions[@]}"; do
+  python=""
+  for candidate in "${PYENV_ROOT:-$HOME/.pyenv}"/versions/"$version".*/bin/python"$version"; do
+    [ -x "$candidate" ] && python="$candidate"
+  done
+  if [ -z "$python" ]; then
+    results+=("$version: not found under pyenv, skipped")
+    continue
+  fi
+  venv="$ROOT/build/versions/$version"
+  [ -x "$venv/bin/python" ] || "$python" -m venv "$venv"
+  start=$SECONDS
+  "$venv/bin/python" -m pip install --quiet --disable-pip-version-check ".[test]"
+  "$venv/bin/python" -m pytest -q -p no:cacheprovider tests/python | tee "$venv/pytest.log"
+  summary="$(tail -1 "$venv/pytest.log")"
+  full="$("$venv/bin/python" -c 'import sys; print(sys.version.split()[0])')"
+  results+=("$full: $summary (build and tests $((SECONDS - start)) s)")
 done
+printf 'smoke_versions: CPython %s\n' "${results[@]}"

@@ -8,3 +8,5 @@ cmake -S . -B build/cpp-tests -DLISANET_BUILD_TESTS=ON -DPython_EXECUTABLE="$PY"
 cmake --build build/cpp-tests --parallel "$(nproc 2>/dev/null || echo 2)" >/dev/null
 ctest --test-dir build/cpp-tests --output-on-failure
 "$PY" -m pytest -q tests/python
+bash tools/ci_wheel.sh
+bash tools/smoke_versions.sh

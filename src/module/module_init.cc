@@ -43,7 +43,8 @@ PyMethodDef kFunctions[] = {
 PyModuleDef kModuleDef = {
     PyModuleDef_HEAD_INIT, "lisanet", "", 0, nullptr, nullptr, nullptr, nullptr, nullptr};
 
-constexpr const char* kVersion = "0.15.0";
+// The package version, passed in by the build from pyproject.toml.
+constexpr const char* kVersion = LISANET_VERSION;
 
 // The first interpreter that imports the module owns it: its tables and cached objects are not
 // shareable between interpreters.
