@@ -72,14 +72,18 @@ struct NerOutput {
   std::vector<NerTokenTag> tokens;  // one per routed token, in token order
 };
 
-// Routes the phrase over the master lexicon (built on first use) with options.router, then runs
-// recognize_routed. Never fails on any text; an empty phrase gives two empty lists. A master
-// lexicon that cannot be built throws FatalError.
+// Routes the phrase over the knowledge's master lexicon with options.router, then runs
+// recognize_routed with its gazetteers. Never fails on any text; an empty phrase gives two empty
+// lists. Without knowledge, the shipped knowledge.
+NerOutput recognize_entities(std::string_view phrase, const NerOptions& options,
+                             const Knowledge& knowledge);
 NerOutput recognize_entities(std::string_view phrase, const NerOptions& options);
 
 // The recognition steps after routing: seeding from semantic labels at 0.95, the seed merge, the
 // eight stages in order (unless options.disable_ner_triggers), entity assembly and token tags.
 // options.router is not read. The token texts are moved into the result.
+NerOutput recognize_routed(std::vector<WordAnalysis>&& tokens, const NerOptions& options,
+                           const Gazetteers& gazetteers);
 NerOutput recognize_routed(std::vector<WordAnalysis>&& tokens, const NerOptions& options);
 
 // The caller's label filter: keeps, in order, exactly the entities whose type is one of labels, and

@@ -51,7 +51,7 @@ class FlagTable {
 
  private:
   void add(std::string word, std::uint32_t bits) { index_.add(std::move(word), bits); }
-  void add_list(WordList list, std::uint32_t tolerant, std::uint32_t exact) {
+  void add_list(TriggerList list, std::uint32_t tolerant, std::uint32_t exact) {
     for (std::string_view e : list) {
       add(std::string(e), tolerant | exact);
       add(std::string(kArticle) + std::string(e), tolerant);
@@ -71,7 +71,7 @@ const FlagTable& flag_table() {
 
 }  // namespace
 
-bool in_list(std::string_view word, WordList list) {
+bool in_list(std::string_view word, TriggerList list) {
   return std::find(list.begin(), list.end(), word) != list.end();
 }
 
@@ -79,7 +79,7 @@ std::string_view stem_or_text(const WordAnalysis& token) {
   return token.stem ? std::string_view(token.stem->matched_stem) : std::string_view(token.token);
 }
 
-bool tolerant_match(std::string_view word, WordList list) {
+bool tolerant_match(std::string_view word, TriggerList list) {
   std::string_view without_article, without_and;
   const bool has_article = strip(word, kArticle, without_article);
   const bool has_and = strip(word, kAnd, without_and);

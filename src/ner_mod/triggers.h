@@ -12,7 +12,8 @@
 
 namespace lisanet {
 
-using WordList = std::span<const std::string_view>;
+// One of the trigger word lists below.
+using TriggerList = std::span<const std::string_view>;
 
 // Function words that end the reach of a trigger.
 inline constexpr std::array<std::string_view, 38> BOUNDARY_WORDS = {
@@ -56,7 +57,7 @@ inline constexpr std::array<std::string_view, 6> FACILITY_PREPOSITIONS = {"ف", 
                                                                           "في", "من", "لل"};
 
 // True when the word is one of the list's entries, exactly.
-bool in_list(std::string_view word, WordList list);
+bool in_list(std::string_view word, TriggerList list);
 
 // The matched stem when the token has one, otherwise the token's text.
 std::string_view stem_or_text(const WordAnalysis& token);
@@ -65,7 +66,7 @@ std::string_view stem_or_text(const WordAnalysis& token);
 // leading "ال" or "و" from the word, or equals an entry that starts with "ال" once that is dropped.
 // At most one prefix is removed. This is the definition; the tests below read the same answers
 // from one precomputed table.
-bool tolerant_match(std::string_view word, WordList list);
+bool tolerant_match(std::string_view word, TriggerList list);
 
 // What the lists say about one word, as bits: for each list, whether the word tolerant-matches it
 // and whether it is an entry exactly. One hash probe per word.

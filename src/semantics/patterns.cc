@@ -242,8 +242,10 @@ bool is_time_fraction_word(std::string_view text) {
 
 Label pattern_label(std::string_view t) {
   if (is_all_punct(t)) return kLabelPunct;
-  if (is_email(t)) return kLabelEmail;
+  // A web address may hold an "@" and dots (https://www.instagram.com/@hespress): its scheme
+  // or "www." decides before the e-mail shape does.
   if (is_url(t)) return kLabelUrl;
+  if (is_email(t)) return kLabelEmail;
   if (is_phone(t)) return kLabelPhone;
   if (is_percent(t)) return kLabelPercent;
   if (is_year_range(t)) return kLabelDate;
