@@ -4,7 +4,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$ROOT"
 
-# The compiler, CMake, the JSON library and GoogleTest (headers only at build time), and the UCD
+# The compiler, CMake, GoogleTest (headers only at build time), and the UCD
 # that the Unicode table test regenerates from.
 ensure_packages() {
   local missing=() p
@@ -22,7 +22,7 @@ ensure_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 }
 if command -v dpkg >/dev/null 2>&1; then
-  ensure_packages g++ cmake make nlohmann-json3-dev libgtest-dev unicode-data
+  ensure_packages g++ cmake make libgtest-dev unicode-data
 fi
 
 find_python() {
