@@ -106,7 +106,7 @@ def test_ner_mode_is_run_ner_without_filter():
     ("www.x@y.ma", "URL"),
     ("https://x", "URL"),
     ("contact@site.ma", "EMAIL"),
-    ("http.a@b.ma", "EMAIL"),  # "http" without "://" is no scheme
+    ("http@www.ma", "EMAIL"),  # "http" without "://" is no scheme
 ])
 def test_web_address_is_labelled_before_the_email_shape(token, label):
     [record] = lisanet.analyze(token)
