@@ -69,28 +69,81 @@ _ESCAPES = {
 }
 _WHITESPACE = b" \t\r\n"
 _DIGITS = b"0123456789"
+_HEX = b"0123456789abcdefABCDEF"
+
+# The names of the control characters, for the message that asks to escape one.
+_CONTROL_NAMES = ("NUL SOH STX ETX EOT ENQ ACK BEL BS HT LF VT FF CR SO SI DLE DC1 DC2 DC3 DC4 NAK "
+                  "SYN ETB CAN EM SUB ESC FS GS RS US").split()
+_SHORT_ESCAPES = {0x08: "b", 0x09: "t", 0x0A: "n", 0x0C: "f", 0x0D: "r"}
+
+# The byte ranges that may follow each UTF-8 lead byte (well-formed UTF-8 only: no overlong forms,
+# no surrogates, nothing above U+10FFFF).
+_TAIL = (0x80, 0xBF)
+_UTF8_FOLLOWERS = {}
+for _lead in range(0xC2, 0xE0):
+    _UTF8_FOLLOWERS[_lead] = (_TAIL,)
+_UTF8_FOLLOWERS[0xE0] = ((0xA0, 0xBF), _TAIL)
+for _lead in list(range(0xE1, 0xED)) + [0xEE, 0xEF]:
+    _UTF8_FOLLOWERS[_lead] = (_TAIL, _TAIL)
+_UTF8_FOLLOWERS[0xED] = ((0x80, 0x9F), _TAIL)
+_UTF8_FOLLOWERS[0xF0] = ((0x90, 0xBF), _TAIL, _TAIL)
+for _lead in range(0xF1, 0xF4):
+    _UTF8_FOLLOWERS[_lead] = (_TAIL, _TAIL, _TAIL)
+_UTF8_FOLLOWERS[0xF4] = ((0x80, 0x8F), _TAIL, _TAIL)
 
 
 def _utf8_length(lead: int) -> int:
-    return 1 if lead < 0x80 else (1 if lead < 0xC0 else 2) if lead < 0xE0 else 3 if lead < 0xF0 else 4
+    return 1 if lead < 0xC0 else 2 if lead < 0xE0 else 3 if lead < 0xF0 else 4
+
+
+def _control_message(c: int) -> str:
+    escapes = f"\\u{c:04X}" + (f" or \\{_SHORT_ESCAPES[c]}" if c in _SHORT_ESCAPES else "")
+    return (f"invalid string: control character U+{c:04X} ({_CONTROL_NAMES[c]}) must be escaped to "
+            f"{escapes}")
+
+
+class LexError(Exception):
+    """A character no token can hold; end is the offset just past the last byte read."""
+
+    def __init__(self, message: str, end: int):
+        super().__init__(message)
+        self.message = message
+        self.end = end
+
+
+# What each place of the grammar expects, as the messages name it.
+_EXPECTED = {
+    "value": "'[', '{', or a literal",
+    "object key": "string literal",
+    "object separator": "':'",
+    "object": "'}'",
+    "array": "']'",
+}
 
 
 class Reader:
     def __init__(self, text: bytes):
         self.text = text
         self.pos = 0
-        # A UTF-8 byte order mark at the start is skipped, as JSON readers commonly do.
-        if text.startswith(b"\xef\xbb\xbf"):
-            self.pos = 3
+        # The bytes read since the last string or number began: the "last read" of a message.
+        self.token_start = 0
+        self.started = False
+
+    def _skip_bom(self) -> None:
+        """A UTF-8 byte order mark at the very start is skipped; a broken one is an error."""
+        text = self.text
+        if not text or text[0] != 0xEF:
+            return
+        for k, expected in ((1, 0xBB), (2, 0xBF)):
+            if k >= len(text) or text[k] != expected:
+                raise LexError("invalid BOM; must be 0xEF 0xBB 0xBF if given", k + 1)
+        self.pos = 3
 
     def _skip_whitespace(self) -> None:
         text, pos = self.text, self.pos
         while pos < len(text) and text[pos] in _WHITESPACE:
             pos += 1
         self.pos = pos
-
-    def _fault(self, description: str, end: int | None = None) -> SyntaxFault:
-        return SyntaxFault(description, self.pos if end is None else end)
 
     def _read_string(self) -> str:
         """Reads a string whose opening quote is at self.pos."""
@@ -100,7 +153,7 @@ class Reader:
         start = pos
         while True:
             if pos >= len(text):
-                raise self._fault("invalid string: missing closing quote", len(text))
+                raise LexError("invalid string: missing closing quote", len(text) + 1)
             c = text[pos]
             if c == 0x22:
                 out.append(text[start:pos].decode("utf-8"))
@@ -108,83 +161,61 @@ class Reader:
                 return "".join(out)
             if c == 0x5C:
                 out.append(text[start:pos].decode("utf-8"))
-                if pos + 1 >= len(text):
-                    raise self._fault("invalid string: missing closing quote", len(text))
-                e = text[pos + 1]
+                e = text[pos + 1] if pos + 1 < len(text) else -1
                 if e in _ESCAPES:
                     out.append(_ESCAPES[e])
                     pos += 2
                 elif e == ord("u"):
                     unit, pos = self._read_hex4(pos + 2)
                     if 0xD800 <= unit <= 0xDBFF:
-                        if text[pos : pos + 2] != b"\\u":
-                            raise self._fault(
-                                "invalid string: surrogate U+D800..U+DBFF must be followed by "
-                                "U+DC00..U+DFFF",
-                                min(pos + 1, len(text)),
-                            )
+                        if pos >= len(text) or text[pos] != 0x5C:
+                            raise LexError(_HIGH_SURROGATE, pos + 1)
+                        if pos + 1 >= len(text) or text[pos + 1] != ord("u"):
+                            raise LexError(_HIGH_SURROGATE, pos + 2)
                         low, pos = self._read_hex4(pos + 2)
                         if not 0xDC00 <= low <= 0xDFFF:
-                            raise self._fault(
-                                "invalid string: surrogate U+D800..U+DBFF must be followed by "
-                                "U+DC00..U+DFFF",
-                                pos,
-                            )
+                            raise LexError(_HIGH_SURROGATE, pos)
                         unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00)
                     elif 0xDC00 <= unit <= 0xDFFF:
-                        raise self._fault(
-                            "invalid string: surrogate U+DC00..U+DFFF must follow U+D800..U+DBFF",
-                            pos,
-                        )
+                        raise LexError(
+                            "invalid string: surrogate U+DC00..U+DFFF must follow U+D800..U+DBFF", pos)
                     out.append(chr(unit))
                 else:
-                    raise self._fault("invalid string: forbidden character after backslash", pos + 2)
+                    raise LexError("invalid string: forbidden character after backslash", pos + 2)
                 start = pos
                 continue
             if c < 0x20:
-                raise self._fault(
-                    f"invalid string: control character U+{c:04X} must be escaped", pos + 1
-                )
+                raise LexError(_control_message(c), pos + 1)
             if c < 0x80:
                 pos += 1
                 continue
-            length = _utf8_length(c)
-            if length == 1:
-                raise self._fault("invalid string: ill-formed UTF-8 byte", pos + 1)
-            try:
-                text[pos : pos + length].decode("utf-8")
-            except UnicodeDecodeError:
-                # Placed at the first byte that breaks the sequence.
-                bad = pos + 1
-                while bad < pos + length and bad < len(text) and 0x80 <= text[bad] <= 0xBF:
-                    bad += 1
-                raise self._fault("invalid string: ill-formed UTF-8 byte", min(bad + 1, len(text)))
-            pos += length
+            followers = _UTF8_FOLLOWERS.get(c)
+            if followers is None:
+                raise LexError("invalid string: ill-formed UTF-8 byte", pos + 1)
+            for k, (lo, hi) in enumerate(followers):
+                at = pos + 1 + k
+                if at >= len(text) or not lo <= text[at] <= hi:
+                    raise LexError("invalid string: ill-formed UTF-8 byte", at + 1)
+            pos += 1 + len(followers)
 
     def _read_hex4(self, pos: int) -> tuple[int, int]:
-        digits = self.text[pos : pos + 4]
-        for k, d in enumerate(digits):
-            if d not in b"0123456789abcdefABCDEF":
-                raise self._fault(
-                    "invalid string: '\\u' must be followed by 4 hex digits", pos + k + 1
-                )
-        if len(digits) < 4:
-            raise self._fault("invalid string: '\\u' must be followed by 4 hex digits", len(self.text))
-        return int(digits, 16), pos + 4
+        for k in range(4):
+            if pos + k >= len(self.text) or self.text[pos + k] not in _HEX:
+                raise LexError("invalid string: '\\u' must be followed by 4 hex digits", pos + k + 1)
+        return int(self.text[pos : pos + 4], 16), pos + 4
 
     def _read_number(self) -> float:
         text, start = self.text, self.pos
         pos = start
 
-        def expect_digit(after: str) -> None:
+        def expect_digit(message: str) -> None:
             if pos >= len(text) or text[pos] not in _DIGITS:
-                end = min(pos + 1, len(text))
-                raise self._fault(f"invalid number; expected digit after '{after}'", end)
+                raise LexError(f"invalid number; expected {message}", pos + 1)
 
         is_integer = True
         if text[pos] == 0x2D:  # -
             pos += 1
-            expect_digit("-")
+            expect_digit("digit after '-'")
         if text[pos] == 0x30:
             pos += 1
         else:
@@ -193,7 +224,7 @@ class Reader:
         if pos < len(text) and text[pos] == 0x2E:  # .
             pos += 1
             is_integer = False
-            expect_digit(".")
+            expect_digit("digit after '.'")
             while pos < len(text) and text[pos] in _DIGITS:
                 pos += 1
         if pos < len(text) and text[pos] in b"eE":
@@ -201,9 +232,9 @@ class Reader:
             is_integer = False
             if pos < len(text) and text[pos] in b"+-":
                 pos += 1
-                expect_digit("exponent sign")
+                expect_digit("digit after exponent sign")
             else:
-                expect_digit("exponent")
+                expect_digit("'+', '-', or digit after exponent")
             while pos < len(text) and text[pos] in _DIGITS:
                 pos += 1
         token = text[start:pos].decode("ascii")
@@ -218,42 +249,57 @@ class Reader:
         else:
             value = float(token)
         if not math.isfinite(value):
-            raise self._fault(f"number overflow parsing '{token}'", pos)
+            raise SyntaxFault(f"number overflow parsing '{token}'", pos)
         return value
 
-    def _read_token(self, expected: str) -> tuple[str, object, int]:
-        """The next token: (type, value, end). Punctuation has its own character as type."""
+    def _read_token(self) -> tuple[str, object, int]:
+        """The next token: (kind, value, end). Punctuation has its own character as kind, the end
+        of the text is "end"."""
+        if not self.started:
+            self.started = True
+            self._skip_bom()
         self._skip_whitespace()
         text, pos = self.text, self.pos
         if pos >= len(text):
-            raise self._fault(
-                f"syntax error while parsing {expected} - unexpected end of input", len(text)
-            )
+            return "end", None, len(text) + 1
         c = text[pos]
         if c in b"{}[],:":
             self.pos = pos + 1
             return chr(c), None, pos + 1
         if c == 0x22:
+            self.token_start = pos
             value = self._read_string()
             return "string", value, self.pos
         if c == 0x2D or c in _DIGITS:
+            self.token_start = pos
             value = self._read_number()
             return "number", value, self.pos
-        for word, kind, value in ((b"true", "boolean", True), (b"false", "boolean", False),
-                                  (b"null", "null", None)):
+        for word, value in ((b"true", True), (b"false", False), (b"null", None)):
             if c == word[0]:
                 for k in range(len(word)):
                     if pos + k >= len(text) or text[pos + k] != word[k]:
-                        raise self._fault(
-                            f"syntax error while parsing {expected} - invalid literal",
-                            min(pos + k + 1, len(text)),
-                        )
+                        raise LexError("invalid literal", pos + k + 1)
                 self.pos = pos + len(word)
-                return kind, value, self.pos
-        raise self._fault(
-            f"syntax error while parsing {expected} - invalid literal",
-            pos + _utf8_length(c) if c >= 0x80 else pos + 1,
-        )
+                return word.decode(), value, self.pos
+        raise LexError("invalid literal", pos + 1)
+
+    def _next(self, context: str) -> tuple[str, object, int]:
+        """The next token, or the syntax error of a character no token can hold, worded for the
+        place of the grammar where it stands."""
+        try:
+            return self._read_token()
+        except LexError as e:
+            read = self.text[self.token_start : min(e.end, len(self.text))]
+            shown = "".join(f"<U+{b:04X}>" if b < 0x20 else chr(b) for b in read)
+            shown = shown.encode("latin-1").decode("utf-8", errors="replace")
+            expected = "" if context == "value" else f"; expected {_EXPECTED[context]}"
+            raise SyntaxFault(
+                f"syntax error while parsing {context} - {e.message}; last read: '{shown}'{expected}",
+                e.end) from None
+
+    def _unexpected(self, context: str, kind: str, end: int) -> SyntaxFault:
+        return SyntaxFault(f"syntax error while parsing {context} - unexpected {_TOKEN_NAMES[kind]}; "
+                           f"expected {_EXPECTED[context]}", end)
 
     def events(self) -> Iterator[Event]:
         """The events of one value; self.pos stands just past it afterwards."""
@@ -263,7 +309,7 @@ class Reader:
         want = "value"
         while True:
             if want in ("value", "first_value"):
-                kind, value, end = self._read_token("value")
+                kind, value, end = self._next("value")
                 if kind == "]" and want == "first_value":
                     stack.pop()
                     yield Event("close", end, "array")
@@ -278,16 +324,17 @@ class Reader:
                     yield Event("open", end, "array")
                     want = "first_value"
                     continue
-                elif kind in ("string", "number", "boolean", "null"):
-                    yield Event("value", end, kind, value)
+                elif kind in _SCALAR_TYPES:
+                    if kind == "number" and end < len(self.text) and self.text[end] in b"0123456789+-.eE":
+                        # A number's end is known once the character after it is read; a message
+                        # about it counts that character too when it could belong to a number.
+                        end += 1
+                    yield Event("value", end, _SCALAR_TYPES[kind], value)
                     want = "after_value"
                 else:
-                    raise self._fault(
-                        f"syntax error while parsing value - unexpected '{kind}'; expected value",
-                        end,
-                    )
+                    raise self._unexpected("value", kind, end)
             elif want in ("key", "first_key"):
-                kind, value, end = self._read_token("object key")
+                kind, value, end = self._next("object key")
                 if kind == "}" and want == "first_key":
                     stack.pop()
                     yield Event("close", end, "object")
@@ -297,50 +344,39 @@ class Reader:
                     want = "colon"
                     continue
                 else:
-                    raise self._fault(
-                        "syntax error while parsing object key - unexpected "
-                        f"{_token_name(kind)}; expected string literal",
-                        end,
-                    )
+                    raise self._unexpected("object key", kind, end)
             elif want == "colon":
-                kind, _, end = self._read_token("object separator")
+                kind, _, end = self._next("object separator")
                 if kind != ":":
-                    raise self._fault(
-                        "syntax error while parsing object separator - unexpected "
-                        f"{_token_name(kind)}; expected ':'",
-                        end,
-                    )
+                    raise self._unexpected("object separator", kind, end)
                 want = "value"
                 continue
             if want == "after_value":
                 if not stack:
                     return
-                kind, _, end = self._read_token(stack[-1])
-                closer = "}" if stack[-1] == "object" else "]"
+                context = stack[-1]
+                kind, _, end = self._next(context)
                 if kind == ",":
-                    want = "key" if stack[-1] == "object" else "value"
-                elif kind == closer:
-                    yield Event("close", end, stack.pop())
+                    want = "key" if context == "object" else "value"
+                elif kind == ("}" if context == "object" else "]"):
+                    stack.pop()
+                    yield Event("close", end, context)
                     want = "after_value"
                 else:
-                    raise self._fault(
-                        f"syntax error while parsing {stack[-1]} - unexpected "
-                        f"{_token_name(kind)}; expected ',' or '{closer}'",
-                        end,
-                    )
+                    raise self._unexpected(context, kind, end)
 
     def check_trailing(self) -> None:
         self._skip_whitespace()
         if self.pos < len(self.text):
-            raise self._fault("trailing characters", self.pos + _utf8_length(self.text[self.pos]))
+            raise SyntaxFault("trailing characters", self.pos + _utf8_length(self.text[self.pos]))
 
 
-def _token_name(kind: str) -> str:
-    if kind in ("string", "number"):
-        return f"{kind} literal"
-    if kind in ("boolean", "null"):
-        return "literal"
-    return f"'{kind}'"
+_HIGH_SURROGATE = "invalid string: surrogate U+D800..U+DBFF must be followed by U+DC00..U+DFFF"
+_SCALAR_TYPES = {"string": "string", "number": "number", "true": "boolean", "false": "boolean",
+                 "null": "null"}
+_TOKEN_NAMES = {"string": "string literal", "number": "number literal", "true": "true literal",
+                "false": "false literal", "null": "null literal", "end": "end of input",
+                "{": "'{'", "}": "'}'", "[": "'['", "]": "']'", ",": "','", ":": "':'"}
 
 
 def position_text(text: bytes, end: int) -> str:
@@ -409,21 +445,23 @@ def _check_field(name: str, event: Event) -> None:
 def _read_entry(events: Iterator[Event], first: Event) -> Entry:
     values: dict[str, object] = {"latin_word": None}
     if first.type == "object":
-        for e in events:
-            if e.kind == "close":
+        seen: set[str] = set()
+        for key in events:
+            if key.kind == "close":
                 for name in ("lang", "prob", "category"):
-                    if name not in values:
-                        raise Refusal(f"missing field `{name}`", e.end)
+                    if name not in seen:
+                        raise Refusal(f"missing field `{name}`", key.end)
                 break
-            name = e.value
+            name = key.value
+            if name in _FIELDS:
+                # Checked on the key, before its value is read.
+                if name in seen:
+                    raise Refusal(f"duplicate field `{name}`", key.end)
+                seen.add(name)
             value = next(events)
             if name not in _FIELDS:
                 _skip(events, value)
                 continue
-            if name in values and (name != "latin_word" or "latin_seen" in values):
-                raise Refusal(f"duplicate field `{name}`", e.end)
-            if name == "latin_word":
-                values["latin_seen"] = True
             _check_field(name, value)
             values[name] = value.value
     else:
@@ -558,10 +596,20 @@ READERS = {
 }
 
 
+# These documents were read whole before their shape was looked at, so a syntax error anywhere in
+# them comes before any rule of their shape. master.json is checked as it is read.
+_READ_WHOLE_FIRST = ("arabizi.json", "person_names.json", "place_names.json", "nationalities.json")
+
+
 def read_document(name: str, text: bytes):
     """The content of one document, or DocumentError with the placed message."""
     reader = Reader(text)
     try:
+        if name in _READ_WHOLE_FIRST:
+            syntax = Reader(text)
+            for _ in syntax.events():
+                pass
+            syntax.check_trailing()
         content = READERS[name](reader.events())
         reader.check_trailing()
     except (SyntaxFault, Refusal) as e:

@@ -68,23 +68,32 @@ def test_refused_lexicon_names_the_rule_and_its_position(document, message):
     assert error_of("master.json", document) == LEXICON_PREFIX + message
 
 
-@pytest.mark.parametrize("document, position", [
-    ("", " at line 1 column 0"),
-    ('{"a": [', " at line 1 column 7"),
-    ('{\n"a": [{"lang" "x"}]}', " at line 2 column 17"),
-    ('{"a": [{"lang": "x", "prob": 1e999, "category": "c"}]}', " at line 1 column 34"),
-    (b'{"\xc3": []}', " at line 1 column 4"),
-    ('{"a": [{"lang": "x\ny"}]}', " at line 1 column 19"),
-    ('{"a": tru}', " at line 1 column 10"),
-    ('{"a": [-]}', " at line 1 column 9"),
-    ('{"\\ud800": []}', " at line 1 column 9"),
-    ('{"a": [],}', " at line 1 column 10"),
+# Syntax errors say where in the grammar they stand, what was read since the last string or number
+# began, and what was expected there.
+@pytest.mark.parametrize("document, message", [
+    ("", "syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal "
+         "at line 1 column 0"),
+    ('{"a": [', "syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal "
+                "at line 1 column 7"),
+    ('{\n"a": [{"lang" "x"}]}', "syntax error while parsing object separator - unexpected string literal; "
+                                "expected ':' at line 2 column 17"),
+    ('{"a": [{"lang": "x", "prob": 1e999, "category": "c"}]}', "number overflow parsing '1e999' at line 1 column 34"),
+    (b'{"\xc3": []}', "syntax error while parsing object key - invalid string: ill-formed UTF-8 byte; "
+                      "last read: '\"\ufffd\"'; expected string literal at line 1 column 4"),
+    ('{"a": [{"lang": "x\ny"}]}', "syntax error while parsing value - invalid string: control character "
+                                  "U+000A (LF) must be escaped to \\u000A or \\n; last read: '\"x<U+000A>' "
+                                  "at line 1 column 19"),
+    ('{"a": tru}', "syntax error while parsing value - invalid literal; last read: '\"a\": tru}' at line 1 column 10"),
+    ('{"a": [-]}', "syntax error while parsing value - invalid number; expected digit after '-'; last read: '-]' "
+                   "at line 1 column 9"),
+    ('{"\\ud800": []}', "syntax error while parsing object key - invalid string: surrogate U+D800..U+DBFF must be "
+                        "followed by U+DC00..U+DFFF; last read: '\"\\ud800\"'; expected string literal at line 1 column 9"),
+    ('{"a": [],}', "syntax error while parsing object key - unexpected '}'; expected string literal at line 1 column 10"),
+    (b"\xef\xbb{}", "syntax error while parsing value - invalid BOM; must be 0xEF 0xBB 0xBF if given; "
+                    "last read: '\ufffd{' at line 1 column 2"),
 ])
-def test_syntax_errors_are_placed(document, position):
-    message = error_of("master.json", document)
-    assert message.startswith(LEXICON_PREFIX)
-    assert message.endswith(position)
-    assert "json.exception" not in message
+def test_syntax_errors_are_described_and_placed(document, message):
+    assert error_of("master.json", document) == LEXICON_PREFIX + message
 
 
 def test_object_and_array_forms_read_the_same():
@@ -139,13 +148,14 @@ def test_arabizi_document_keeps_strings_and_the_last_value_of_a_word():
 
 @pytest.mark.parametrize("name", ["person_names.json", "place_names.json"])
 @pytest.mark.parametrize("document, message", [
-    ("", "syntax error while parsing value - unexpected end of input at line 1 column 0"),
+    ("", "syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal "
+         "at line 1 column 0"),
     ('{"names": ["فاس"]}', "invalid type: object, expected an array of strings at line 1 column 1"),
     ('["فاس", 3]', "invalid type: number, expected a string at line 1 column 9"),
     ('"فاس"', "invalid type: string, expected an array of strings at line 1 column 5"),
-    ('["فاس"', "syntax error while parsing array - unexpected end of input at line 1 column 6"),
+    ('["فاس"', "syntax error while parsing array - unexpected end of input; expected ']' at line 1 column 6"),
     # Syntax errors come first in the documents that were read whole.
-    ('[1, x]', "syntax error while parsing value - invalid literal at line 1 column 5"),
+    ('[1, x]', "syntax error while parsing value - invalid literal; last read: '1, x' at line 1 column 5"),
 ])
 def test_bad_name_document_is_a_build_error(name, document, message):
     assert error_of(name, document) == f"Failed to parse embedded {name}: {message}"
