@@ -43,11 +43,6 @@ class Tokens {
 
 using Slots = std::span<LabelSlot>;
 
-// The semantic labels that become entities: all but "PUNCT".
-inline constexpr std::array<std::string_view, 13> SEED_LABELS = {
-    "URL",     "TIME",    "DATE",    "MONEY",   "PHONE",    "EMAIL",   "MEASURE",
-    "DECIMAL", "ORDINAL", "PERCENT", "ADDRESS", "CARDINAL", "FRACTION"};
-
 // Each token whose semantic label is one of SEED_LABELS gets that label at 0.95 and its own group.
 void seed_semantic_labels(std::span<const WordAnalysis> tokens, Slots slots, std::int32_t& counter);
 // Adjacent slots with equal labels take the group of the first of their run.
