@@ -155,12 +155,6 @@ void offer_phase_two(Prober& prober, std::string_view word) {
 
 }  // namespace
 
-std::string replace_final_ta_marbuta(std::string_view text) {
-  std::string out(text);
-  if (ends_with_ta_marbuta(text)) out.replace(out.size() - kTaMarbuta.size(), kHa.size(), kHa);
-  return out;
-}
-
 WordAnalysis lookup_word(const MasterLexicon& lexicon, std::string_view word, bool disable_lexicon,
                          bool disable_morphology) {
   WordAnalysis analysis;

@@ -15,25 +15,12 @@ Normalization normalize(std::string_view text, const ArabiziDictionary& dictiona
     case Script::kLatin:
       return {arabizi_to_arabic(text, dictionary), script, NormalizeMethod::kArabiziToArabic};
     case Script::kMixed:
-      return {normalize_arabic(arabizi_to_arabic(text, dictionary)), script, NormalizeMethod::kMixed};
+      return {normalize_arabic(arabizi_to_arabic(text, dictionary)), script,
+              NormalizeMethod::kMixed};
     case Script::kUnknown:
       break;
   }
   return {std::string(text), script, NormalizeMethod::kNone};
-}
-
-std::string_view method_label(NormalizeMethod method) {
-  switch (method) {
-    case NormalizeMethod::kNormalizeArabic:
-      return "normalize_arabic";
-    case NormalizeMethod::kArabiziToArabic:
-      return "arabizi_to_arabic";
-    case NormalizeMethod::kMixed:
-      return "mixed";
-    case NormalizeMethod::kNone:
-      break;
-  }
-  return "none";
 }
 
 }  // namespace lisanet

@@ -27,7 +27,4 @@ struct Normalization {
 Normalization normalize(std::string_view text, const ArabiziDictionary& dictionary);
 Normalization normalize(std::string_view text);
 
-// "normalize_arabic", "arabizi_to_arabic", "mixed" or "none".
-std::string_view method_label(NormalizeMethod method);
-
 }  // namespace lisanet

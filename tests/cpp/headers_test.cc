@@ -1,5 +1,12 @@
 // Every public header of the core, included together in one unit: names declared in two headers
 // of one namespace would clash here first. The boundary's headers come first, as Python.h asks.
+#include <gtest/gtest.h>
+
+#include "codeswitch/codeswitch.h"
+#include "common/errors.h"
+#include "common/knowledge.h"
+#include "common/unicode_props.h"
+#include "common/utf8.h"
 #include "module/arguments.h"
 #include "module/builders.h"
 #include "module/call_frame.h"
@@ -8,12 +15,6 @@
 #include "module/ner_dict.h"
 #include "module/py_ref.h"
 #include "module/word_analysis_dict.h"
-
-#include "codeswitch/codeswitch.h"
-#include "common/errors.h"
-#include "common/knowledge.h"
-#include "common/unicode_props.h"
-#include "common/utf8.h"
 #include "ner_mod/gazetteers.h"
 #include "ner_mod/ner.h"
 #include "ner_mod/stages.h"
@@ -30,8 +31,6 @@
 #include "semantics/semantics.h"
 #include "semantics/word_lists.h"
 #include "tokenizer/tokenizer.h"
-
-#include <gtest/gtest.h>
 
 namespace lisanet {
 namespace {

@@ -70,8 +70,9 @@ class LexiconFixture {
       std::vector<std::pair<std::string, std::vector<Entry>>>& headwords) {
     std::vector<std::pair<std::string, EntryRange>> out;
     for (auto& [headword, readings] : headwords) {
-      out.emplace_back(std::move(headword), EntryRange{static_cast<std::uint32_t>(entries_.size()),
-                                                       static_cast<std::uint32_t>(readings.size())});
+      out.emplace_back(std::move(headword),
+                       EntryRange{static_cast<std::uint32_t>(entries_.size()),
+                                  static_cast<std::uint32_t>(readings.size())});
       entries_.insert(entries_.end(), readings.begin(), readings.end());
     }
     return out;

@@ -39,8 +39,9 @@ TEST(StringTable, EmptyTableFindsNothing) {
 }
 
 TEST(MasterLexicon, HeadwordWithoutReadingsIsNotAnAbsentOne) {
-  const LexiconFixture fixture({{"\u0628\u0639\u062F \u0645\u0627", {}},
-                                {"a", {{"darija", std::nullopt, 33.33, "c"}, {"es", "x", 50, "d"}}}});
+  const LexiconFixture fixture(
+      {{"\u0628\u0639\u062F \u0645\u0627", {}},
+       {"a", {{"darija", std::nullopt, 33.33, "c"}, {"es", "x", 50, "d"}}}});
   const MasterLexicon& lexicon = fixture.lexicon();
   ASSERT_TRUE(lexicon.find("\u0628\u0639\u062F \u0645\u0627").has_value());
   EXPECT_TRUE(lexicon.find("\u0628\u0639\u062F \u0645\u0627")->empty());

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "knowledge_fixture.h"
+#include "oracles.h"
 
 namespace lisanet {
 namespace {

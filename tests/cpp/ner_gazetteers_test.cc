@@ -40,9 +40,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FixtureCase{"محمد", kPersonHit}, FixtureCase{"ومحمد", kPersonHit},
                       FixtureCase{"كمحمد", 0},  // "ك" strips for no list
                       FixtureCase{"بفاس", kPlaceHit},
-                      FixtureCase{"لرباط", kPlaceHit},  // "ل", then the article put back
-                      FixtureCase{"رباط", 0},           // but never without a prefix
-                      FixtureCase{"الدار", 0},          // the head of a long name is no place
+                      FixtureCase{"لرباط", kPlaceHit},   // "ل", then the article put back
+                      FixtureCase{"رباط", 0},            // but never without a prefix
+                      FixtureCase{"الدار", 0},           // the head of a long name is no place
                       FixtureCase{"بالمسلم", kMiscHit},  // "بال" stripped whole
                       FixtureCase{"العربية", kPersonHit | kMiscHit},
                       FixtureCase{"والعربية", kPersonHit | kMiscHit}, FixtureCase{"", 0}));

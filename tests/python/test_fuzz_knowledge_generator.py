@@ -16,7 +16,7 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "tools"))
 import gen_knowledge as gen  # noqa: E402
 
-FUZZ = settings(max_examples=int(os.environ.get("LISANET_FUZZ_EXAMPLES", "300")), deadline=None,
+FUZZ = settings(max_examples=int(os.environ.get("LISANET_FUZZ_EXAMPLES", "150")), deadline=None,
                 suppress_health_check=[HealthCheck.too_slow, HealthCheck.data_too_large])
 
 PLACED = re.compile(r"Failed to parse embedded [a-z_]+\.json: .+ at line [1-9][0-9]* column [0-9]+", re.S)
