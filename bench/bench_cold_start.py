@@ -17,6 +17,7 @@ import time
 ROUNDS = int(os.environ.get("LISANET_COLD_ROUNDS", "40"))
 STEPS = {
     "python -c pass": "pass",
+    "import lisanet": "import lisanet",
     "import + first lookup": "import lisanet; lisanet.lookup('آش')",
     "import + first run_ner": "import lisanet; lisanet.run_ner('سيدي محمد ف فاس')",
 }
@@ -44,7 +45,8 @@ def main(dirs):
         if name == "python -c pass":
             continue
         t = statistics.median(times)
-        print(f"  {build}: {name}: {t * 1e3:.1f} ms, ratio {t / base:.3f}x (goal <= 1.10x)")
+        goal = "" if name == "import lisanet" else " (goal <= 1.10x)"
+        print(f"  {build}: {name}: {t * 1e3:.1f} ms, ratio {t / base:.3f}x{goal}")
 
 
 if __name__ == "__main__":
