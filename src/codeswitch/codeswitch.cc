@@ -150,13 +150,17 @@ LangStats language_stats(std::span<const LangToken> tokens) {
 }
 
 CodeSwitchResult identify_languages(std::string_view phrase) {
-  const MasterLexicon& lexicon = master_lexicon();
+  return identify_languages(phrase, shipped_knowledge());
+}
+
+CodeSwitchResult identify_languages(std::string_view phrase, const Knowledge& knowledge) {
+  const MasterLexicon& lexicon = knowledge.lexicon;
   const RouterOptions options;
   std::vector<WordAnalysis> routing = route_words(lexicon, phrase, options);
   const Script script = detect_script(phrase);
   if (script == Script::kLatin || script == Script::kMixed) {
     const bool has_digit = has_digit_2_to_9(phrase);
-    std::string converted_text = arabizi_to_arabic(phrase);
+    std::string converted_text = arabizi_to_arabic(phrase, knowledge.arabizi);
     std::vector<WordAnalysis> converted = route_words(lexicon, converted_text, options);
     const double found_phrase = found_share(routing);
     const double found_converted = found_share(converted);

@@ -52,6 +52,8 @@ LangStats language_stats(std::span<const LangToken> tokens);
 // script and routed again) when the lexicon finds a larger share of the converted tokens and either
 // the phrase has a digit 2..9 or the converted share is at least 0.5 against below 0.2; offsets
 // then count positions in the converted text.
+CodeSwitchResult identify_languages(std::string_view phrase, const Knowledge& knowledge);
+// The same with the shipped knowledge.
 CodeSwitchResult identify_languages(std::string_view phrase);
 
 }  // namespace lisanet

@@ -22,7 +22,7 @@ bool multiword_place_at(const Gazetteers& g, const Tokens& tokens, std::span<con
     joined += tokens.text(k);
     if (joined.size() > g.longest_place_bytes) return false;
   }
-  if (!(g.index.find(joined) & Gazetteers::kPlace)) return false;
+  if (!(g.bits(joined) & Gazetteers::kPlace)) return false;
   for (std::size_t k = i; k < i + w; ++k) {
     if (!slots[k].empty()) return false;
   }
@@ -55,7 +55,7 @@ void tag_named_persons(const Tokens& tokens, Slots slots, std::int32_t& counter)
 }
 
 void tag_places(const Tokens& tokens, Slots slots, std::int32_t& counter) {
-  const Gazetteers& g = gazetteers();
+  const Gazetteers& g = tokens.gazetteer_sets();
   if (g.place_count == 0) return;
   const std::size_t n = tokens.size();
   std::string joined;
@@ -73,7 +73,7 @@ void tag_places(const Tokens& tokens, Slots slots, std::int32_t& counter) {
     std::size_t matched = 0;
     // Only a token that opens some place name of several words can start a window.
     const std::string_view text = tokens.text(i);
-    if (g.index.find(text.substr(0, text.find(' '))) & Gazetteers::kPlaceHead) {
+    if (g.bits(text.substr(0, text.find(' '))) & Gazetteers::kPlaceHead) {
       for (std::size_t w = kLongestPlaceWords; w >= 2 && matched == 0; --w) {
         if (i + w <= n && multiword_place_at(g, tokens, slots, i, w, joined)) matched = w;
       }

@@ -2,90 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <nlohmann/json.hpp>
-#include <optional>
-#include <string>
-#include <vector>
-
-#include "common/embedded.h"
 
 namespace lisanet {
 namespace {
 
-constexpr std::string_view kArticle = "ال";
 constexpr std::uint8_t kMiscBits =
     Gazetteers::kNationality | Gazetteers::kLanguage | Gazetteers::kReligion;
-
-using Strings = std::vector<std::string>;
-
-// The strings of a JSON array of strings; nothing when the value is anything else.
-std::optional<Strings> string_array(const nlohmann::json& value) {
-  if (!value.is_array()) return std::nullopt;
-  Strings out;
-  out.reserve(value.size());
-  for (const nlohmann::json& item : value) {
-    if (!item.is_string()) return std::nullopt;
-    out.push_back(item.get<std::string>());
-  }
-  return out;
-}
-
-nlohmann::json parse_quietly(std::string_view document) {
-  return nlohmann::json::parse(document.begin(), document.end(), nullptr,
-                               /*allow_exceptions=*/false);
-}
-
-// Adds the strings with the bit; returns how many distinct strings have it.
-std::size_t add_all(WordIndex<std::uint8_t>& index, const Strings& strings, std::uint8_t bit) {
-  std::size_t count = 0;
-  for (const std::string& s : strings) {
-    if (!(index.find(s) & bit)) ++count;
-    index.add(s, bit);
-  }
-  return count;
-}
-
-void add_persons(Gazetteers& g, std::string_view document) {
-  if (std::optional<Strings> persons = string_array(parse_quietly(document))) {
-    g.person_count = add_all(g.index, *persons, Gazetteers::kPerson);
-  }
-}
-
-void add_places(Gazetteers& g, std::string_view document) {
-  std::optional<Strings> places = string_array(parse_quietly(document));
-  if (!places) return;
-  g.place_count = add_all(g.index, *places, Gazetteers::kPlace);
-  for (const std::string& name : *places) {
-    if (name.starts_with(kArticle)) {
-      g.index.add(name.substr(kArticle.size()), Gazetteers::kPlaceAfterArticle);
-    }
-    const std::size_t space = name.find(' ');
-    if (space != std::string::npos) {
-      g.index.add(name.substr(0, space), Gazetteers::kPlaceHead);
-      g.longest_place_bytes = std::max(g.longest_place_bytes, name.size());
-    }
-  }
-}
-
-void add_nationality_terms(Gazetteers& g, std::string_view document) {
-  const nlohmann::json root = parse_quietly(document);
-  if (!root.is_object()) return;
-  const auto nationalities = root.find("nationalities");
-  const auto languages = root.find("languages");
-  const auto religions = root.find("religions");
-  if (nationalities == root.end() || languages == root.end() || religions == root.end()) return;
-  std::optional<Strings> n = string_array(*nationalities);
-  std::optional<Strings> l = string_array(*languages);
-  std::optional<Strings> r = string_array(*religions);
-  if (!n || !l || !r) return;
-  g.nationality_count = add_all(g.index, *n, Gazetteers::kNationality);
-  g.language_count = add_all(g.index, *l, Gazetteers::kLanguage);
-  g.religion_count = add_all(g.index, *r, Gazetteers::kReligion);
-}
-
-std::string_view document_or_empty(std::string_view name) {
-  return embedded_document(name).value_or(std::string_view{});
-}
 
 // Every prefix of the three lists once, with the tests that strip it, ordered so that prefixes
 // with the same first two bytes (the same first letter) stand together.
@@ -144,25 +66,9 @@ bool has_tail(std::string_view word, std::string_view prefix) {
 
 }  // namespace
 
-Gazetteers build_gazetteers(std::string_view person_document, std::string_view place_document,
-                            std::string_view nationality_document) {
-  Gazetteers g;
-  add_persons(g, person_document);
-  add_places(g, place_document);
-  add_nationality_terms(g, nationality_document);
-  return g;
-}
-
-const Gazetteers& gazetteers() {
-  static const Gazetteers g = build_gazetteers(document_or_empty("person_names.json"),
-                                               document_or_empty("place_names.json"),
-                                               document_or_empty("nationalities.json"));
-  return g;
-}
-
 std::uint8_t gazetteer_hits(const Gazetteers& g, std::string_view word) {
   constexpr std::uint8_t kAll = kPersonHit | kPlaceHit | kMiscHit;
-  const std::uint8_t bits = g.index.find(word);
+  const std::uint8_t bits = g.bits(word);
   std::uint8_t hits = ((bits & Gazetteers::kPerson) ? kPersonHit : 0) |
                       ((bits & Gazetteers::kPlace) ? kPlaceHit : 0) |
                       ((bits & kMiscBits) ? kMiscHit : 0);
@@ -174,7 +80,7 @@ std::uint8_t gazetteer_hits(const Gazetteers& g, std::string_view word) {
     if (use_lead < lead) continue;
     if (use_lead > lead) break;  // sorted: no later prefix starts with this letter
     if (!has_tail(word, use.prefix)) continue;
-    const std::uint8_t rest = g.index.find(word.substr(use.prefix.size()));
+    const std::uint8_t rest = g.bits(word.substr(use.prefix.size()));
     if (rest & Gazetteers::kPerson) hits |= use.hits & kPersonHit;
     if (rest & (Gazetteers::kPlace | Gazetteers::kPlaceAfterArticle)) hits |= use.hits & kPlaceHit;
     if (rest & kMiscBits) hits |= use.hits & kMiscHit;

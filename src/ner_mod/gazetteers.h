@@ -1,46 +1,18 @@
-// Gazetteers: first names, place names, and nationality, language and religion terms, loaded from
-// the embedded documents person_names.json, place_names.json and nationalities.json.
+// Gazetteers: first names, place names, and nationality, language and religion terms, and the
+// tests that strip a clitic prefix before looking a word up in them.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-#include "ner_mod/word_index.h"
+#include "common/knowledge.h"
 
 namespace lisanet {
 
-// PERSON_NAMES, PLACE_NAMES and the three sets of NATIONALITY_TERMS, in one index whose bits say
-// which sets hold a string, and in which form.
-struct Gazetteers {
-  enum Bit : std::uint8_t {
-    kPerson = 1,
-    kPlace = 2,
-    kPlaceAfterArticle = 4,  // "ال" + this string is a place
-    kPlaceHead = 8,          // the first word of a place name of several words
-    kNationality = 16,
-    kLanguage = 32,
-    kReligion = 64,
-  };
-  WordIndex<std::uint8_t> index;
-  std::size_t person_count = 0;  // distinct entries of each set
-  std::size_t place_count = 0;
-  std::size_t nationality_count = 0;
-  std::size_t language_count = 0;
-  std::size_t religion_count = 0;
-  std::size_t longest_place_bytes = 0;  // of the place names of several words
-};
-
-// Builds the sets from the three documents' text. The person and place documents must each be a
-// JSON array of strings; the nationality document an object whose keys "nationalities",
-// "languages" and "religions" all hold arrays of strings (other keys are ignored). A document that
-// is not so gives empty sets (the nationality document: all three) and no error; the other
-// documents are not affected.
-Gazetteers build_gazetteers(std::string_view person_document, std::string_view place_document,
-                            std::string_view nationality_document);
-
-// The process-wide sets, built from the embedded documents on first use and read-only afterwards.
-const Gazetteers& gazetteers();
+// The gazetteers compiled from data/person_names.json, data/place_names.json and
+// data/nationalities.json into this build (constant data). The type lives with the rest of the
+// knowledge.
+inline const Gazetteers& gazetteers() { return shipped_knowledge().gazetteers; }
 
 // NAME_PREFIXES, PLACE_PREFIXES and MISC_PREFIXES.
 inline constexpr std::string_view NAME_PREFIXES[] = {"و", "ال", "ل", "ف", "ب"};

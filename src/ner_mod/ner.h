@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -12,11 +13,12 @@
 
 #include "router/morphology.h"
 #include "router/router.h"
+#include "semantics/semantics.h"
 
 namespace lisanet {
 
 // The six labels the stages give; the other labels of a result are the semantic labels that
-// seeding copies (see SEED_LABELS in stages.h). All are views of static strings.
+// seeding copies (SEED_LABELS). All are views of static strings.
 inline constexpr std::string_view kEntityPerson = "PERSON";
 inline constexpr std::string_view kEntityLoc = "LOC";
 inline constexpr std::string_view kEntityOrg = "ORG";
@@ -24,12 +26,24 @@ inline constexpr std::string_view kEntityFacility = "FACILITY";
 inline constexpr std::string_view kEntityEvent = "EVENT";
 inline constexpr std::string_view kEntityMisc = "MISC";
 
+// The semantic labels that become entities: all but "PUNCT".
+inline constexpr std::array<std::string_view, 13> SEED_LABELS = {
+    kLabelUrl,     kLabelTime,     kLabelDate,    kLabelMoney,   kLabelPhone,
+    kLabelEmail,   kLabelMeasure,  kLabelDecimal, kLabelOrdinal, kLabelPercent,
+    kLabelAddress, kLabelCardinal, kLabelFraction};
+
 // Every label an entity or a token tag can carry: the thirteen seeded semantic labels, then the six
 // stage labels.
-inline constexpr std::array<std::string_view, 19> ENTITY_LABELS = {
-    "URL",      "TIME",     "DATE",          "MONEY",      "PHONE",    "EMAIL",    "MEASURE",
-    "DECIMAL",  "ORDINAL",  "PERCENT",       "ADDRESS",    "CARDINAL", "FRACTION", kEntityPerson,
-    kEntityLoc, kEntityOrg, kEntityFacility, kEntityEvent, kEntityMisc};
+inline constexpr std::array<std::string_view, 19> ENTITY_LABELS = [] {
+  std::array<std::string_view, 19> all{};
+  std::size_t n = 0;
+  for (std::string_view label : SEED_LABELS) all[n++] = label;
+  for (std::string_view label :
+       {kEntityPerson, kEntityLoc, kEntityOrg, kEntityFacility, kEntityEvent, kEntityMisc}) {
+    all[n++] = label;
+  }
+  return all;
+}();
 
 // The working label of one token.
 struct LabelSlot {
@@ -72,14 +86,18 @@ struct NerOutput {
   std::vector<NerTokenTag> tokens;  // one per routed token, in token order
 };
 
-// Routes the phrase over the master lexicon (built on first use) with options.router, then runs
-// recognize_routed. Never fails on any text; an empty phrase gives two empty lists. A master
-// lexicon that cannot be built throws FatalError.
+// Routes the phrase over the knowledge's master lexicon with options.router, then runs
+// recognize_routed with its gazetteers. Never fails on any text; an empty phrase gives two empty
+// lists. Without knowledge, the shipped knowledge.
+NerOutput recognize_entities(std::string_view phrase, const NerOptions& options,
+                             const Knowledge& knowledge);
 NerOutput recognize_entities(std::string_view phrase, const NerOptions& options);
 
 // The recognition steps after routing: seeding from semantic labels at 0.95, the seed merge, the
 // eight stages in order (unless options.disable_ner_triggers), entity assembly and token tags.
 // options.router is not read. The token texts are moved into the result.
+NerOutput recognize_routed(std::vector<WordAnalysis>&& tokens, const NerOptions& options,
+                           const Gazetteers& gazetteers);
 NerOutput recognize_routed(std::vector<WordAnalysis>&& tokens, const NerOptions& options);
 
 // The caller's label filter: keeps, in order, exactly the entities whose type is one of labels, and

@@ -13,8 +13,10 @@ constexpr double kSeedConfidence = 0.95;
 
 }  // namespace
 
-Tokens::Tokens(std::span<const WordAnalysis> words)
-    : words_(words), gazetteer_hits_(words.size(), kNotLookedUp) {
+Tokens::Tokens(std::span<const WordAnalysis> words) : Tokens(words, gazetteers()) {}
+
+Tokens::Tokens(std::span<const WordAnalysis> words, const Gazetteers& gazetteers)
+    : words_(words), gazetteer_hits_(words.size(), kNotLookedUp), gazetteers_(gazetteers) {
   flags_.reserve(words.size());
   for (const WordAnalysis& word : words) flags_.push_back(trigger_flags(word));
 }
@@ -22,9 +24,8 @@ Tokens::Tokens(std::span<const WordAnalysis> words)
 std::uint8_t Tokens::gazetteer_hits(std::size_t i) const {
   std::uint8_t& hits = gazetteer_hits_[i];
   if (hits == kNotLookedUp) {
-    if (gazetteers_ == nullptr) gazetteers_ = &gazetteers();
-    hits = lisanet::gazetteer_hits(*gazetteers_, text(i));
-    if (has_stem(i)) hits |= lisanet::gazetteer_hits(*gazetteers_, alt(i));
+    hits = lisanet::gazetteer_hits(gazetteers_, text(i));
+    if (has_stem(i)) hits |= lisanet::gazetteer_hits(gazetteers_, alt(i));
   }
   return hits;
 }
@@ -89,11 +90,16 @@ NerOutput assemble_output(std::vector<WordAnalysis>&& tokens, std::span<const La
 }
 
 NerOutput recognize_routed(std::vector<WordAnalysis>&& tokens, const NerOptions& options) {
+  return recognize_routed(std::move(tokens), options, gazetteers());
+}
+
+NerOutput recognize_routed(std::vector<WordAnalysis>&& tokens, const NerOptions& options,
+                           const Gazetteers& gazetteers) {
   std::vector<LabelSlot> slots(tokens.size());
   std::int32_t counter = 0;
   seed_semantic_labels(tokens, slots, counter);
   merge_seeds(slots);
-  if (!options.disable_ner_triggers) run_stages(Tokens(tokens), slots, counter);
+  if (!options.disable_ner_triggers) run_stages(Tokens(tokens, gazetteers), slots, counter);
   return assemble_output(std::move(tokens), slots);
 }
 

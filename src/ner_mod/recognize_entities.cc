@@ -6,8 +6,14 @@
 
 namespace lisanet {
 
+NerOutput recognize_entities(std::string_view phrase, const NerOptions& options,
+                             const Knowledge& knowledge) {
+  return recognize_routed(route_words(knowledge.lexicon, phrase, options.router), options,
+                          knowledge.gazetteers);
+}
+
 NerOutput recognize_entities(std::string_view phrase, const NerOptions& options) {
-  return recognize_routed(route_words(master_lexicon(), phrase, options.router), options);
+  return recognize_entities(phrase, options, shipped_knowledge());
 }
 
 }  // namespace lisanet

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/knowledge.h"
 #include "ner_mod/ner.h"
 #include "ner_mod/triggers.h"
 #include "router/morphology.h"
@@ -17,7 +18,9 @@ namespace lisanet {
 // The routed tokens of one run, with what the trigger lists say about each token, looked up once.
 class Tokens {
  public:
+  // gazetteers: the sets the gazetteer stages consult (the shipped ones unless given).
   explicit Tokens(std::span<const WordAnalysis> words);
+  Tokens(std::span<const WordAnalysis> words, const Gazetteers& gazetteers);
   std::size_t size() const { return words_.size(); }
   std::span<const WordAnalysis> words() const { return words_; }
   std::string_view text(std::size_t i) const { return words_[i].token; }
@@ -28,21 +31,17 @@ class Tokens {
   // gazetteer_hits of the text and of alt together, looked up on first use (only tokens still
   // unlabelled when the gazetteer stages run are ever asked).
   std::uint8_t gazetteer_hits(std::size_t i) const;
+  const Gazetteers& gazetteer_sets() const { return gazetteers_; }
 
  private:
   static constexpr std::uint8_t kNotLookedUp = 0x80;
   std::span<const WordAnalysis> words_;
   std::vector<TriggerFlags> flags_;
   mutable std::vector<std::uint8_t> gazetteer_hits_;
-  mutable const struct Gazetteers* gazetteers_ = nullptr;
+  const Gazetteers& gazetteers_;
 };
 
 using Slots = std::span<LabelSlot>;
-
-// The semantic labels that become entities: all but "PUNCT".
-inline constexpr std::array<std::string_view, 13> SEED_LABELS = {
-    "URL",     "TIME",    "DATE",    "MONEY",   "PHONE",    "EMAIL",   "MEASURE",
-    "DECIMAL", "ORDINAL", "PERCENT", "ADDRESS", "CARDINAL", "FRACTION"};
 
 // Each token whose semantic label is one of SEED_LABELS gets that label at 0.95 and its own group.
 void seed_semantic_labels(std::span<const WordAnalysis> tokens, Slots slots, std::int32_t& counter);

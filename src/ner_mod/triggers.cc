@@ -23,7 +23,7 @@ bool strip(std::string_view word, std::string_view prefix, std::string_view& res
 }
 
 // Every word any list can match, with its bits. The tolerant forms of an entry e are e, "ال" + e,
-// "و" + e, and e without its article: exactly the words tolerant_match accepts for e.
+// "و" + e, and e without its article: exactly the words that tolerant-match e.
 class FlagTable {
  public:
   FlagTable() {
@@ -51,7 +51,7 @@ class FlagTable {
 
  private:
   void add(std::string word, std::uint32_t bits) { index_.add(std::move(word), bits); }
-  void add_list(WordList list, std::uint32_t tolerant, std::uint32_t exact) {
+  void add_list(TriggerList list, std::uint32_t tolerant, std::uint32_t exact) {
     for (std::string_view e : list) {
       add(std::string(e), tolerant | exact);
       add(std::string(kArticle) + std::string(e), tolerant);
@@ -71,27 +71,8 @@ const FlagTable& flag_table() {
 
 }  // namespace
 
-bool in_list(std::string_view word, WordList list) {
-  return std::find(list.begin(), list.end(), word) != list.end();
-}
-
 std::string_view stem_or_text(const WordAnalysis& token) {
   return token.stem ? std::string_view(token.stem->matched_stem) : std::string_view(token.token);
-}
-
-bool tolerant_match(std::string_view word, WordList list) {
-  std::string_view without_article, without_and;
-  const bool has_article = strip(word, kArticle, without_article);
-  const bool has_and = strip(word, kAnd, without_and);
-  for (std::string_view entry : list) {
-    std::string_view entry_rest;
-    if (word == entry || (has_article && without_article == entry) ||
-        (has_and && without_and == entry) ||
-        (strip(entry, kArticle, entry_rest) && entry_rest == word)) {
-      return true;
-    }
-  }
-  return false;
 }
 
 std::uint32_t word_flags(std::string_view word) { return flag_table().find(word); }

@@ -12,7 +12,8 @@
 
 namespace lisanet {
 
-using WordList = std::span<const std::string_view>;
+// One of the trigger word lists below.
+using TriggerList = std::span<const std::string_view>;
 
 // Function words that end the reach of a trigger.
 inline constexpr std::array<std::string_view, 38> BOUNDARY_WORDS = {
@@ -55,18 +56,13 @@ inline constexpr std::array<std::string_view, 9> QUALIFIER_WORDS = {
 inline constexpr std::array<std::string_view, 6> FACILITY_PREPOSITIONS = {"ف",  "ل",  "ب",
                                                                           "في", "من", "لل"};
 
-// True when the word is one of the list's entries, exactly.
-bool in_list(std::string_view word, WordList list);
-
 // The matched stem when the token has one, otherwise the token's text.
 std::string_view stem_or_text(const WordAnalysis& token);
 
-// List membership forgiving one prefix: the word equals an entry, or equals it after dropping a
-// leading "ال" or "و" from the word, or equals an entry that starts with "ال" once that is dropped.
-// At most one prefix is removed. This is the definition; the tests below read the same answers
-// from one precomputed table.
-bool tolerant_match(std::string_view word, WordList list);
-
+// A tolerant match of a list: the word equals an entry, or equals it after dropping a leading "ال"
+// or "و" from the word, or equals an entry that starts with "ال" once that is dropped (at most one
+// prefix is removed).
+//
 // What the lists say about one word, as bits: for each list, whether the word tolerant-matches it
 // and whether it is an entry exactly. One hash probe per word.
 enum WordFlag : std::uint32_t {
@@ -108,7 +104,7 @@ TriggerFlags trigger_flags(const WordAnalysis& token);
 bool is_boundary_token(std::string_view text);
 inline bool is_boundary(TriggerFlags f) { return (f.text & (kBoundaryWord | kPunctStart)) != 0; }
 
-// Token tests: tolerant_match on the text, or exact membership of stem_or_text.
+// Token tests: a tolerant match of the text, or exact membership of stem_or_text.
 inline bool is_title(TriggerFlags f) { return (f.text & kTitleTolerant) || (f.alt & kTitleExact); }
 // Building words count by text only.
 inline bool is_street_trigger(TriggerFlags f) {
@@ -131,7 +127,7 @@ inline bool is_facility_trigger(const WordAnalysis& t) {
   return is_facility_trigger(trigger_flags(t));
 }
 
-// tolerant_match(word, INSTITUTION_WORDS).
+// The word tolerant-matches INSTITUTION_WORDS.
 bool is_institution_word(std::string_view word);
 
 // A qualifier, with or without its article, and with or without a final "ة" (الوطنية, وطني). A

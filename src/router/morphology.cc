@@ -55,13 +55,14 @@ class Prober {
   explicit Prober(const MasterLexicon& lexicon)
       : lexicon_(lexicon), longest_(lexicon.longest_headword_bytes()) {}
 
-  bool found() const { return entries_ != nullptr; }
+  bool found() const { return found_; }
 
   // Offers the stem as it is.
   void offer(std::string_view stem, OptionalAffix prefix, OptionalAffix suffix) {
     if (found() || stem.size() > longest_) return;
-    if (const std::vector<Entry>* entries = lexicon_.find(stem)) {
-      entries_ = entries;
+    if (const std::optional<std::span<const Entry>> entries = lexicon_.find(stem)) {
+      entries_ = *entries;
+      found_ = true;
       stem_ = stem;
       prefix_ = prefix;
       suffix_ = suffix;
@@ -85,7 +86,7 @@ class Prober {
   // Records the hit, if any, in the analysis.
   void fill(WordAnalysis& analysis, bool two_operations) const {
     if (!found()) return;
-    analysis.entries = *entries_;
+    analysis.entries = entries_;
     const bool normalized = !prefix_ && !suffix_;
     analysis.stem = StemInfo{std::string(stem_), prefix_, suffix_, normalized && !two_operations};
     analysis.confidence = two_operations ? kTwoOperationsConfidence
@@ -96,7 +97,8 @@ class Prober {
  private:
   const MasterLexicon& lexicon_;
   std::size_t longest_;
-  const std::vector<Entry>* entries_ = nullptr;
+  bool found_ = false;
+  std::span<const Entry> entries_;
   std::string_view stem_;
   OptionalAffix prefix_;
   OptionalAffix suffix_;
@@ -153,19 +155,13 @@ void offer_phase_two(Prober& prober, std::string_view word) {
 
 }  // namespace
 
-std::string replace_final_ta_marbuta(std::string_view text) {
-  std::string out(text);
-  if (ends_with_ta_marbuta(text)) out.replace(out.size() - kTaMarbuta.size(), kHa.size(), kHa);
-  return out;
-}
-
 WordAnalysis lookup_word(const MasterLexicon& lexicon, std::string_view word, bool disable_lexicon,
                          bool disable_morphology) {
   WordAnalysis analysis;
   analysis.token = std::string(word);
   if (disable_lexicon) return analysis;
   if (word.size() <= lexicon.longest_headword_bytes()) {
-    if (const std::vector<Entry>* entries = lexicon.find(word)) {
+    if (const std::optional<std::span<const Entry>> entries = lexicon.find(word)) {
       analysis.entries = *entries;
       analysis.confidence = kDirectConfidence;
       return analysis;

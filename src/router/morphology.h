@@ -14,7 +14,7 @@ namespace lisanet {
 
 // How a variant of the word matched.
 struct StemInfo {
-  std::string matched_stem;                        // the lexicon key that was found
+  std::string matched_stem;                         // the lexicon key that was found
   std::optional<std::string_view> stripped_prefix;  // a member of PREFIXES (static storage)
   std::optional<std::string_view> stripped_suffix;  // a member of SUFFIXES (static storage)
   bool normalized;  // true exactly when only the final ta marbuta was replaced
@@ -22,17 +22,14 @@ struct StemInfo {
 
 // The analysis of one token.
 struct WordAnalysis {
-  std::string token;                     // the word as looked up (never the stem)
-  std::uint64_t index = 0;               // position in the phrase (set by the router)
-  std::uint64_t char_offset = 0;         // offset in code points (set by the router)
-  std::span<const Entry> entries;        // the matched headword's readings (owned by the lexicon)
-  std::optional<StemInfo> stem;          // present for a hit through a variant
+  std::string token;               // the word as looked up (never the stem)
+  std::uint64_t index = 0;         // position in the phrase (set by the router)
+  std::uint64_t char_offset = 0;   // offset in code points (set by the router)
+  std::span<const Entry> entries;  // the matched headword's readings (owned by the lexicon)
+  std::optional<StemInfo> stem;    // present for a hit through a variant
   std::optional<std::string_view> semantic;  // a semantic label (static storage), if any
-  double confidence = 0.0;               // 1.0, 0.95, 0.85, 0.7 or 0.0
+  double confidence = 0.0;                   // 1.0, 0.95, 0.85, 0.7 or 0.0
 };
-
-// The text with a final U+0629 (ة) replaced by U+0647 (ه); otherwise an unchanged copy.
-std::string replace_final_ta_marbuta(std::string_view text);
 
 // Looks the word up exactly as passed (no trimming or normalization). Never fails.
 WordAnalysis lookup_word(const MasterLexicon& lexicon, std::string_view word, bool disable_lexicon,

@@ -1,11 +1,8 @@
 #include "script/arabizi.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <nlohmann/json.hpp>
 
-#include "common/embedded.h"
 #include "common/utf8.h"
 #include "script/normalize.h"
 #include "tokenizer/tokenizer.h"
@@ -76,13 +73,6 @@ constexpr Digraph ARABIZI_DIGRAPH_TABLE[] = {
     {'o', 'o', 0x0648},  // و
     {'o', 'u', 0x0648},  // و
 };
-
-// FNV-1a: short words, and simple to hash the same way for insertion and look-up.
-std::uint64_t fnv1a(std::string_view s) {
-  std::uint64_t h = 0xCBF29CE484222325u;
-  for (const char c : s) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3u;
-  return h;
-}
 
 char32_t table_letter(char32_t c) { return c < 128 ? ARABIZI_LETTER_TABLE[c] : 0; }
 
@@ -224,57 +214,6 @@ bool is_single_punct(std::string_view piece) {
 
 }  // namespace
 
-const std::string* ArabiziDictionary::find(std::string_view word) const {
-  if (word.size() > longest_ || slots_.empty()) return nullptr;  // too long to be a word of it
-  const std::uint32_t index = slots_[slot_of(word, fnv1a(word))];
-  return index == kEmpty ? nullptr : &entries_[index].spelling;
-}
-
-std::size_t ArabiziDictionary::slot_of(std::string_view word, std::uint64_t hash) const {
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t s = hash & mask;; s = (s + 1) & mask) {
-    const std::uint32_t index = slots_[s];
-    if (index == kEmpty || (entries_[index].hash == hash && entries_[index].word == word)) return s;
-  }
-}
-
-void ArabiziDictionary::grow() {
-  slots_.assign(slots_.empty() ? 16 : slots_.size() * 2, kEmpty);
-  for (std::uint32_t i = 0; i < entries_.size(); ++i) {
-    slots_[slot_of(entries_[i].word, entries_[i].hash)] = i;
-  }
-}
-
-void ArabiziDictionary::insert(std::string word, std::string spelling) {
-  if (2 * (entries_.size() + 1) > slots_.size()) grow();
-  const std::uint64_t hash = fnv1a(word);
-  const std::size_t s = slot_of(word, hash);
-  if (slots_[s] != kEmpty) {
-    entries_[slots_[s]].spelling = std::move(spelling);
-    return;
-  }
-  longest_ = std::max(longest_, word.size());
-  slots_[s] = static_cast<std::uint32_t>(entries_.size());
-  entries_.push_back(Entry{std::move(word), std::move(spelling), hash});
-}
-
-ArabiziDictionary build_arabizi_dictionary(std::string_view document) {
-  ArabiziDictionary dictionary;
-  // A reader that reports failure instead of throwing; it refuses trailing text on its own.
-  const nlohmann::json root = nlohmann::json::parse(document, nullptr, /*allow_exceptions=*/false);
-  if (!root.is_object()) return dictionary;  // also a document that failed to parse
-  for (const auto& [word, spelling] : root.items()) {
-    if (spelling.is_string()) dictionary.insert(word, spelling.get<std::string>());
-  }
-  return dictionary;
-}
-
-const ArabiziDictionary& arabizi_dictionary() {
-  static const ArabiziDictionary dictionary =
-      build_arabizi_dictionary(embedded_document("arabizi.json").value_or(std::string_view{}));
-  return dictionary;
-}
-
 namespace {
 
 // Turns each token into its piece and joins the pieces as they come.
@@ -286,7 +225,7 @@ class PieceWriter final : public TokenSink {
   void token(std::string_view text, std::uint64_t, bool is_punct) override {
     if (is_punct) {
       put(arabic_punct(text));
-    } else if (const std::string* spelling = dictionary_.find(text)) {
+    } else if (const std::string_view* spelling = dictionary_.find(text)) {
       put(*spelling);
     } else if (kept_as_is(text)) {
       put(text);
@@ -317,8 +256,11 @@ class PieceWriter final : public TokenSink {
 }  // namespace
 
 std::string arabizi_to_arabic(std::string_view text) {
+  return arabizi_to_arabic(text, arabizi_dictionary());
+}
+
+std::string arabizi_to_arabic(std::string_view text, const ArabiziDictionary& dictionary) {
   if (text.empty()) return {};
-  const ArabiziDictionary& dictionary = arabizi_dictionary();
   // A chat line is lower-cased into a buffer on the stack; only long texts need the heap.
   char small[512];
   std::string large;

@@ -5,33 +5,22 @@
 
 namespace lisanet {
 
-Normalization normalize(std::string_view text) {
+Normalization normalize(std::string_view text) { return normalize(text, arabizi_dictionary()); }
+
+Normalization normalize(std::string_view text, const ArabiziDictionary& dictionary) {
   const Script script = detect_script(text);
   switch (script) {
     case Script::kArabic:
       return {normalize_arabic(text), script, NormalizeMethod::kNormalizeArabic};
     case Script::kLatin:
-      return {arabizi_to_arabic(text), script, NormalizeMethod::kArabiziToArabic};
+      return {arabizi_to_arabic(text, dictionary), script, NormalizeMethod::kArabiziToArabic};
     case Script::kMixed:
-      return {normalize_arabic(arabizi_to_arabic(text)), script, NormalizeMethod::kMixed};
+      return {normalize_arabic(arabizi_to_arabic(text, dictionary)), script,
+              NormalizeMethod::kMixed};
     case Script::kUnknown:
       break;
   }
   return {std::string(text), script, NormalizeMethod::kNone};
-}
-
-std::string_view method_label(NormalizeMethod method) {
-  switch (method) {
-    case NormalizeMethod::kNormalizeArabic:
-      return "normalize_arabic";
-    case NormalizeMethod::kArabiziToArabic:
-      return "arabizi_to_arabic";
-    case NormalizeMethod::kMixed:
-      return "mixed";
-    case NormalizeMethod::kNone:
-      break;
-  }
-  return "none";
 }
 
 }  // namespace lisanet

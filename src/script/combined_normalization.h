@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/knowledge.h"
 #include "script/script.h"
 
 namespace lisanet {
@@ -21,10 +22,9 @@ struct Normalization {
   NormalizeMethod method;
 };
 
-// The text normalized as its detected script requires.
+// The text normalized as its detected script requires, Arabizi through the given dictionary (the
+// shipped one unless given).
+Normalization normalize(std::string_view text, const ArabiziDictionary& dictionary);
 Normalization normalize(std::string_view text);
-
-// "normalize_arabic", "arabizi_to_arabic", "mixed" or "none".
-std::string_view method_label(NormalizeMethod method);
 
 }  // namespace lisanet

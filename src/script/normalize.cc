@@ -62,13 +62,4 @@ std::string normalize_arabic(std::string_view text) {
   return out;
 }
 
-std::string collapse_and_trim(std::u32string_view code_points) {
-  std::string out;
-  out.reserve(code_points.size());
-  CollapseWriter writer(out);
-  for (char32_t c : code_points) writer.push(c);
-  writer.finish();
-  return out;
-}
-
 }  // namespace lisanet

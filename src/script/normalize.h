@@ -28,9 +28,7 @@ std::string normalize_arabic(std::string_view text);
 // single space (tabs, line feeds and other white space are kept as they stand), then trims
 // Unicode White_Space from both ends. Letters doubled in ordinary spelling collapse too (الله
 // gives اله): this looks at characters, not at words.
-std::string collapse_and_trim(std::u32string_view code_points);
-
-// collapse_and_trim as a stream: push code points one by one, then finish(). The result is
+// It works as a stream: push code points one by one, then finish(). The result is
 // appended to `out`; the trim applies to the appended text alone, never to what `out` held before.
 class CollapseWriter {
  public:

@@ -37,18 +37,4 @@ Script detect_script(std::string_view text) {
   return Script::kMixed;
 }
 
-std::string_view script_label(Script script) {
-  switch (script) {
-    case Script::kArabic:
-      return "arabic";
-    case Script::kLatin:
-      return "latin";
-    case Script::kMixed:
-      return "mixed";
-    case Script::kUnknown:
-      break;
-  }
-  return "unknown";
-}
-
 }  // namespace lisanet

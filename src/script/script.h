@@ -22,7 +22,4 @@ enum class Script { kArabic, kLatin, kMixed, kUnknown };
 // allocation.
 Script detect_script(std::string_view text);
 
-// "arabic", "latin", "mixed" or "unknown".
-std::string_view script_label(Script script);
-
 }  // namespace lisanet

@@ -213,21 +213,6 @@ bool is_hour_with_day_period(std::string_view t) {
 
 }  // namespace
 
-std::string to_ascii_digits(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    unsigned value = 0;
-    if (digit_at(text, i, value) == 2) {
-      out.push_back(static_cast<char>('0' + value));
-      i += 2;
-    } else {
-      out.push_back(text[i++]);
-    }
-  }
-  return out;
-}
-
 std::optional<std::uint32_t> parse_count(std::string_view text) {
   return parse_count_impl(text, false);
 }
@@ -242,8 +227,10 @@ bool is_time_fraction_word(std::string_view text) {
 
 Label pattern_label(std::string_view t) {
   if (is_all_punct(t)) return kLabelPunct;
-  if (is_email(t)) return kLabelEmail;
+  // A web address may hold an "@" and dots (https://www.instagram.com/@hespress): its scheme
+  // or "www." decides before the e-mail shape does.
   if (is_url(t)) return kLabelUrl;
+  if (is_email(t)) return kLabelEmail;
   if (is_phone(t)) return kLabelPhone;
   if (is_percent(t)) return kLabelPercent;
   if (is_year_range(t)) return kLabelDate;

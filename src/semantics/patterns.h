@@ -11,15 +11,12 @@
 
 namespace lisanet {
 
-// A copy of text with every Arabic-Indic digit replaced by the ASCII digit of the same value.
-std::string to_ascii_digits(std::string_view text);
-
 // An unsigned 32-bit count: an optional leading "+", then ASCII digits only. Fails (nullopt) on
 // the empty text, a lone "+" or "-", any other character, or a value above 4294967295. Leading
 // zeros are allowed.
 std::optional<std::uint32_t> parse_count(std::string_view text);
 
-// parse_count(to_ascii_digits(text)), without building the copy.
+// parse_count of the text with every Arabic-Indic digit read as the ASCII digit of its value.
 std::optional<std::uint32_t> parse_count_any_digits(std::string_view text);
 
 // True exactly for the six clock fractions joined to "و": ونص وربع وثلث وونص وتلت وقسمين.

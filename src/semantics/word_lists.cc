@@ -1,12 +1,15 @@
 #include "semantics/word_lists.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
+#include <cstddef>
 #include <iterator>
 
 namespace lisanet {
 namespace {
 
-// Every list is plain data, written once here; WordLists turns them into one hash table.
+// Every list is plain data, written once here; the compiler turns them into one hash table.
 
 // "سنتيم" is a unit word too; the currency rule is tried first, so it reads as money.
 constexpr std::string_view CURRENCY_WORDS[] = {"درهم",  "دراهم", "ديرهم", "أورو", "يورو",
@@ -129,6 +132,54 @@ constexpr bool lists_in_bit_order() {
 }
 static_assert(lists_in_bit_order(), "word_list_members indexes kLists by bit position");
 
+constexpr std::size_t kMemberCount = [] {
+  std::size_t n = 0;
+  for (const ListEntry& entry : kLists) n += entry.members.size();
+  return n;
+}();
+
+constexpr std::size_t kSlotCount = [] {
+  std::size_t n = 1;
+  while (n < 2 * kMemberCount) n *= 2;
+  return n;
+}();
+
+// Every distinct member with the mask of its lists, hashed into slots, all by the compiler.
+struct Membership {
+  std::array<std::string_view, kMemberCount> words{};
+  std::array<std::uint32_t, kMemberCount> masks{};
+  std::array<std::uint32_t, kSlotCount> slots{};
+  std::size_t size = 0;
+  std::size_t longest = 0;
+};
+
+constexpr Membership kMembership = [] {
+  Membership m;
+  for (const ListEntry& entry : kLists) {
+    for (std::string_view word : entry.members) {
+      std::size_t i = 0;
+      while (i < m.size && m.words[i] != word) ++i;
+      if (i == m.size) {
+        m.words[m.size++] = word;
+        m.longest = std::max(m.longest, word.size());
+      }
+      m.masks[i] |= entry.list;
+    }
+  }
+  for (std::uint32_t& slot : m.slots) slot = kEmptySlot;
+  for (std::uint32_t i = 0; i < m.size; ++i) {
+    std::size_t s = fnv1a(m.words[i]) & (kSlotCount - 1);
+    while (m.slots[s] != kEmptySlot) s = (s + 1) & (kSlotCount - 1);
+    m.slots[s] = i;
+  }
+  return m;
+}();
+
+constexpr StringTable<std::uint32_t> kMembershipTable(
+    std::span<const std::string_view>(kMembership.words.data(), kMembership.size),
+    std::span<const std::uint32_t>(kMembership.masks.data(), kMembership.size), kMembership.slots,
+    kMembership.longest);
+
 }  // namespace
 
 std::span<const std::string_view> word_list_members(WordList list) {
@@ -138,17 +189,8 @@ std::span<const std::string_view> word_list_members(WordList list) {
   return kLists[index].members;
 }
 
-WordLists::WordLists() {
-  std::size_t total = 0;
-  for (const ListEntry& entry : kLists) total += entry.members.size();
-  table_.reserve(total);
-  for (const ListEntry& entry : kLists) {
-    for (std::string_view word : entry.members) table_[word] |= entry.list;
-  }
-}
-
 const WordLists& WordLists::get() {
-  static const WordLists lists;  // thread-safe one-time construction
+  static constexpr WordLists lists(kMembershipTable);
   return lists;
 }
 

@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
-#include <unordered_map>
+
+#include "common/knowledge.h"
 
 namespace lisanet {
 
@@ -38,8 +39,8 @@ inline constexpr int kWordListCount = 19;
 // The members of one list (a single bit), in their written order.
 std::span<const std::string_view> word_list_members(WordList list);
 
-// Process-wide table from every member of every list to the mask of the lists it is in. Built
-// on first use (concurrent first users wait for one construction) and read-only afterwards.
+// The table from every member of every list to the mask of the lists it is in: constant data laid
+// out by the compiler, ready before the first call.
 class WordLists {
  public:
   static const WordLists& get();
@@ -47,13 +48,13 @@ class WordLists {
   // The lists that text is a member of (0 for none). Members compare byte for byte, so a
   // member with a space can never equal a single token.
   std::uint32_t lists_of(std::string_view text) const {
-    const auto it = table_.find(text);
-    return it == table_.end() ? 0 : it->second;
+    const std::uint32_t* mask = table_.find(text);
+    return mask == nullptr ? 0 : *mask;
   }
 
  private:
-  WordLists();
-  std::unordered_map<std::string_view, std::uint32_t> table_;  // views of static literals
+  constexpr explicit WordLists(StringTable<std::uint32_t> table) : table_(table) {}
+  StringTable<std::uint32_t> table_;
 };
 
 }  // namespace lisanet

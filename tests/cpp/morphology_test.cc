@@ -3,33 +3,49 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "knowledge_fixture.h"
+#include "oracles.h"
 
 namespace lisanet {
 namespace {
 
 // Every reading's category is its headword, so a result shows which key its entries came from.
-MasterLexicon make_lexicon(std::initializer_list<std::string_view> headwords) {
-  MasterLexicon lexicon;
-  for (std::string_view h : headwords) {
-    lexicon.insert(std::string(h), {Entry{"darija", std::nullopt, 100.0, std::string(h)}});
+class HeadwordLexicon {
+ public:
+  explicit HeadwordLexicon(std::vector<std::string> headwords,
+                           std::vector<std::pair<std::string, std::vector<Entry>>> more = {})
+      : names_(headwords.begin(), headwords.end()), fixture_(with_names(std::move(more))) {}
+  const MasterLexicon& lexicon() const { return fixture_.lexicon(); }
+
+ private:
+  std::vector<std::pair<std::string, std::vector<Entry>>> with_names(
+      std::vector<std::pair<std::string, std::vector<Entry>>> more) {
+    for (const std::string& h : names_) {
+      more.push_back({h, {Entry{"darija", std::nullopt, 100.0, h}}});
+    }
+    return more;
   }
-  return lexicon;
-}
+
+  std::deque<std::string> names_;  // the categories view these
+  LexiconFixture fixture_;
+};
 
 const MasterLexicon& test_lexicon() {
-  static const MasterLexicon lexicon = [] {
-    // "طوموبيل" is the longest headword.
-    MasterLexicon l =
-        make_lexicon({"دار", "الدار", "لدار", "بدار", "دارك", "كار", "كتاب", "فلوس", "ليه", "يد",
-                      "د", "كه", "بلاصه", "لاصة", "صورة", "وصوره", "بعد ما", "مستشفى", "طوموبيل"});
-    l.insert("آش", {Entry{"darija", std::nullopt, 50.0, "slang_fillers"},
-                    Entry{"darija", std::nullopt, 50.0, "functional_grammar"}});
-    return l;
-  }();
-  return lexicon;
+  // "طوموبيل" is the longest headword.
+  static const HeadwordLexicon lexicon(
+      {"دار", "الدار", "لدار", "بدار", "دارك", "كار", "كتاب", "فلوس", "ليه", "يد", "د", "كه",
+       "بلاصه", "لاصة", "صورة", "وصوره", "بعد ما", "مستشفى", "طوموبيل"},
+      {{"آش",
+        {Entry{"darija", std::nullopt, 50.0, "slang_fillers"},
+         Entry{"darija", std::nullopt, 50.0, "functional_grammar"}}}});
+  return lexicon.lexicon();
 }
 
 // "confidence stem +prefix -suffix normalized? [categories]"; "=" for a direct hit's stem.
@@ -127,7 +143,8 @@ TEST(LookupWord, EntriesAreTheLexiconsOwn) {
 TEST(LookupWord, LongFinalLetterVariant) {
   std::string stem;
   for (int i = 0; i < 100; ++i) stem += "ب";
-  const MasterLexicon lexicon = make_lexicon({stem + "ه"});
+  const HeadwordLexicon fixture({stem + "ه"});
+  const MasterLexicon& lexicon = fixture.lexicon();
   EXPECT_EQ(dump(lookup_word(lexicon, stem + "ة", false, false)),
             "0.95 " + stem + "ه + - N [" + stem + "ه]");
   EXPECT_EQ(dump(lookup_word(lexicon, "و" + stem + "ة", false, false)),

@@ -1,77 +1,51 @@
-// Gazetteer documents and look-ups: bad documents give empty sets without an error.
+// Gazetteer look-ups: prefixes stripped over fixture sets, and the shipped sets.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <set>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "common/embedded.h"
+#include "knowledge_fixture.h"
 #include "ner_mod/gazetteers.h"
 
 namespace lisanet {
 namespace {
 
-constexpr std::string_view kPersons = R"(["محمد", "عبدالله"])";
-constexpr std::string_view kPlaces = R"(["فاس", "المغرب", "الدار البيضاء"])";
-constexpr std::string_view kTerms =
-    R"({"nationalities": ["المغربي"], "languages": ["العربية"], "religions": ["مسلم"]})";
+// Over fixture sets: what each bit of the index lets the three tests accept, prefixes stripped.
+struct FixtureCase {
+  const char* word;
+  std::uint8_t hits;  // GazetteerHit bits
+};
+void PrintTo(const FixtureCase& c, std::ostream* os) { *os << '"' << c.word << '"'; }
 
-class BadArrayDocument : public ::testing::TestWithParam<const char*> {};
+class GazetteerFixture : public ::testing::TestWithParam<FixtureCase> {};
 
-TEST_P(BadArrayDocument, GivesAnEmptySetAndLeavesTheOtherDocumentAlone) {
-  const Gazetteers bad_persons = build_gazetteers(GetParam(), kPlaces, kTerms);
-  EXPECT_EQ(bad_persons.person_count, 0u);
-  EXPECT_EQ(bad_persons.place_count, 3u);
-  EXPECT_TRUE(is_place_name(bad_persons, "للمغرب"));
-  EXPECT_FALSE(is_person_name(bad_persons, "محمد", "محمد"));
-
-  const Gazetteers bad_places = build_gazetteers(kPersons, GetParam(), kTerms);
-  EXPECT_EQ(bad_places.person_count, 2u);
-  EXPECT_EQ(bad_places.place_count, 0u);
-  EXPECT_TRUE(is_person_name(bad_places, "ومحمد", ""));
-  // Nothing derived from the place document is left: no article form, no head of a long name.
-  EXPECT_EQ(bad_places.index.find("مغرب"), 0);
-  EXPECT_EQ(bad_places.index.find("الدار"), 0);
-  EXPECT_FALSE(is_place_name(bad_places, "فاس"));
-  EXPECT_FALSE(is_place_name(bad_places, "للمغرب"));
-}
-
-INSTANTIATE_TEST_SUITE_P(Documents, BadArrayDocument,
-                         ::testing::Values("", "not json", R"(["فاس")", R"({"names": ["فاس"]})",
-                                           R"(["فاس", 3])", R"("فاس")", "null", "\xff\xfe"));
-
-class BadNationalityDocument : public ::testing::TestWithParam<const char*> {};
-
-TEST_P(BadNationalityDocument, GivesThreeEmptySets) {
-  const Gazetteers terms = build_gazetteers(kPersons, kPlaces, GetParam());
-  EXPECT_EQ(terms.nationality_count, 0u);
-  EXPECT_EQ(terms.language_count, 0u);
-  EXPECT_EQ(terms.religion_count, 0u);
-  EXPECT_FALSE(is_misc_term(terms, "مسلم"));
-  EXPECT_FALSE(is_misc_term(terms, "بالمغربي"));
-  EXPECT_TRUE(is_place_name(terms, "بفاس"));  // the other documents are not affected
-  EXPECT_TRUE(is_person_name(terms, "محمد", "محمد"));
+TEST_P(GazetteerFixture, HitsFollowTheBits) {
+  const TableFixture<std::uint8_t> index({
+      {"محمد", Gazetteers::kPerson},
+      {"فاس", Gazetteers::kPlace},
+      {"الرباط", Gazetteers::kPlace},
+      {"رباط", Gazetteers::kPlaceAfterArticle},
+      {"الدار", Gazetteers::kPlaceHead},
+      {"مسلم", Gazetteers::kReligion},
+      {"العربية", Gazetteers::kLanguage | Gazetteers::kPerson},
+  });
+  const Gazetteers g{index.table(), 2, 2, 0, 1, 1, 0};
+  EXPECT_EQ(gazetteer_hits(g, GetParam().word), GetParam().hits);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Documents, BadNationalityDocument,
-    ::testing::Values("", "{", R"(["مسلم"])",
-                      R"({"nationalities": ["المغربي"], "languages": ["العربية"]})",
-                      R"({"nationalities": ["المغربي"], "languages": [], "religions": "مسلم"})",
-                      R"({"nationalities": [1], "languages": [], "religions": ["مسلم"]})"));
-
-TEST(NationalityDocument, ExtraKeysAreIgnored) {
-  const Gazetteers terms = build_gazetteers(
-      kPersons, kPlaces,
-      R"({"nationalities": ["المغربي"], "languages": [], "religions": ["مسلم"], "x": 1})");
-  EXPECT_EQ(terms.nationality_count, 1u);
-  EXPECT_EQ(terms.language_count, 0u);
-  EXPECT_EQ(terms.religion_count, 1u);
-  EXPECT_TRUE(is_misc_term(terms, "بالمغربي"));
-  EXPECT_TRUE(is_misc_term(terms, "ومسلم"));
-}
+    Cases, GazetteerFixture,
+    ::testing::Values(FixtureCase{"محمد", kPersonHit}, FixtureCase{"ومحمد", kPersonHit},
+                      FixtureCase{"كمحمد", 0},  // "ك" strips for no list
+                      FixtureCase{"بفاس", kPlaceHit},
+                      FixtureCase{"لرباط", kPlaceHit},   // "ل", then the article put back
+                      FixtureCase{"رباط", 0},            // but never without a prefix
+                      FixtureCase{"الدار", 0},           // the head of a long name is no place
+                      FixtureCase{"بالمسلم", kMiscHit},  // "بال" stripped whole
+                      FixtureCase{"العربية", kPersonHit | kMiscHit},
+                      FixtureCase{"والعربية", kPersonHit | kMiscHit}, FixtureCase{"", 0}));
 
 TEST(EmbeddedGazetteers, HoldEveryListedEntry) {
   EXPECT_EQ(gazetteers().person_count, 50u);
@@ -123,18 +97,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, MiscTerm,
 // over the shipped entries with every prefix of the three lists put in front or taken off.
 class GazetteerDefinitions : public ::testing::Test {
  protected:
-  static std::set<std::string> strings(const nlohmann::json& array) {
-    std::set<std::string> out;
-    for (const auto& item : array) out.insert(item.get<std::string>());
-    return out;
-  }
+  // The sets as the shipped index holds them.
   void SetUp() override {
-    persons_ = strings(nlohmann::json::parse(*embedded_document("person_names.json")));
-    places_ = strings(nlohmann::json::parse(*embedded_document("place_names.json")));
-    const auto terms = nlohmann::json::parse(*embedded_document("nationalities.json"));
-    for (const char* key : {"nationalities", "languages", "religions"}) {
-      for (const std::string& t : strings(terms[key])) misc_.insert(t);
+    const Gazetteers& g = gazetteers();
+    for (std::size_t i = 0; i < g.index.keys().size(); ++i) {
+      const std::string key(g.index.keys()[i]);
+      const std::uint8_t bits = g.index.values()[i];
+      if (bits & Gazetteers::kPerson) persons_.insert(key);
+      if (bits & Gazetteers::kPlace) places_.insert(key);
+      if (bits & (Gazetteers::kNationality | Gazetteers::kLanguage | Gazetteers::kReligion)) {
+        misc_.insert(key);
+      }
     }
+    ASSERT_EQ(persons_.size(), g.person_count);
+    ASSERT_EQ(places_.size(), g.place_count);
   }
   template <typename Prefixes>
   static bool with_prefixes(const std::set<std::string>& set, const std::string& word,

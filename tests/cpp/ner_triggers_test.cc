@@ -8,6 +8,7 @@
 #include "common/utf8.h"
 #include "ner_mod/triggers.h"
 #include "ner_tokens.h"
+#include "oracles.h"
 #include "tokenizer/tokenizer.h"
 
 namespace lisanet {
@@ -173,10 +174,11 @@ bool qualifier(std::string_view word) {
 
 std::vector<std::string> probe_words() {
   std::vector<std::string> words = {"", "و", "أو", "ال", "ة", "«x", "x»", "12", "دار", "xyz"};
-  const WordList lists[] = {BOUNDARY_WORDS, TITLE_WORDS,     NAME_CONNECTORS,      STREET_WORDS,
-                            BUILDING_WORDS, ORG_WORDS,       INSTITUTION_WORDS,    FACILITY_WORDS,
-                            EVENT_WORDS,    QUALIFIER_WORDS, FACILITY_PREPOSITIONS};
-  for (WordList list : lists) {
+  const TriggerList lists[] = {BOUNDARY_WORDS,    TITLE_WORDS,          NAME_CONNECTORS,
+                               STREET_WORDS,      BUILDING_WORDS,       ORG_WORDS,
+                               INSTITUTION_WORDS, FACILITY_WORDS,       EVENT_WORDS,
+                               QUALIFIER_WORDS,   FACILITY_PREPOSITIONS};
+  for (TriggerList list : lists) {
     for (std::string_view e : list) {
       const std::string w(e);
       for (const char* prefix : {"", "ال", "و", "وال", "بال", "ب", "الال"}) {
@@ -195,9 +197,10 @@ TEST(TriggerTable, AgreesWithTheDefinitions) {
   const std::vector<std::string> words = probe_words();
   // Stems are compared exactly: the list words themselves, and a few that are in no list.
   std::vector<std::optional<std::string>> stems = {std::nullopt, "", "دار", "الشيخ", "ومطار"};
-  for (WordList list : {WordList(TITLE_WORDS), WordList(STREET_WORDS), WordList(BUILDING_WORDS),
-                        WordList(ORG_WORDS), WordList(EVENT_WORDS), WordList(FACILITY_WORDS),
-                        WordList(INSTITUTION_WORDS)}) {
+  for (TriggerList list :
+       {TriggerList(TITLE_WORDS), TriggerList(STREET_WORDS), TriggerList(BUILDING_WORDS),
+        TriggerList(ORG_WORDS), TriggerList(EVENT_WORDS), TriggerList(FACILITY_WORDS),
+        TriggerList(INSTITUTION_WORDS)}) {
     for (std::string_view e : list) stems.push_back(std::string(e));
   }
   for (const std::string& text : words) {

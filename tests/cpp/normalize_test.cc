@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "oracles.h"
+
 namespace lisanet {
 namespace {
 

@@ -6,15 +6,17 @@
 #include <cstdio>
 #include <string>
 
+#include "knowledge_fixture.h"
+
 namespace lisanet {
 namespace {
 
 const MasterLexicon& small_lexicon() {
-  static const MasterLexicon lexicon = parse_master_lexicon(R"({
-    "دار": [{"lang": "darija", "latin_word": null, "prob": 100, "category": "home_household"}],
-    "درهم": [{"lang": "darija", "latin_word": null, "prob": 100, "category": "money_commerce"}]
-  })");
-  return lexicon;
+  static const LexiconFixture fixture({
+      {"دار", {Entry{"darija", std::nullopt, 100, "home_household"}}},
+      {"درهم", {Entry{"darija", std::nullopt, 100, "money_commerce"}}},
+  });
+  return fixture.lexicon();
 }
 
 // "token:semantic:confidence" per record, e.g. "الدار:-:0.85".

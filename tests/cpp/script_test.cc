@@ -46,12 +46,5 @@ TEST(ArabicScriptChar, BlockEdges) {
   }
 }
 
-TEST(ScriptLabel, Words) {
-  EXPECT_EQ(script_label(Script::kArabic), "arabic");
-  EXPECT_EQ(script_label(Script::kLatin), "latin");
-  EXPECT_EQ(script_label(Script::kMixed), "mixed");
-  EXPECT_EQ(script_label(Script::kUnknown), "unknown");
-}
-
 }  // namespace
 }  // namespace lisanet

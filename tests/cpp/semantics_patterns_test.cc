@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "oracles.h"
 #include "semantics/patterns.h"
 #include "semantics/word_lists.h"
 

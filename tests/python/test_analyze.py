@@ -98,3 +98,16 @@ def test_ner_mode_is_run_ner_without_filter():
     for phrase in ["سيدي محمد ف الدار البيضاء نهار 15 مارس", "", "wach nta mzyan"]:
         assert lisanet.analyze(phrase, mode="ner") == lisanet.run_ner(phrase)
     assert lisanet.analyze("سيدي محمد", mode="ner", fields=["token"]) == lisanet.run_ner("سيدي محمد")
+
+
+@pytest.mark.parametrize("token, label", [
+    ("https://www.instagram.com/@hespress", "URL"),
+    ("http://a.ma/@x", "URL"),
+    ("www.x@y.ma", "URL"),
+    ("https://x", "URL"),
+    ("contact@site.ma", "EMAIL"),
+    ("http@www.ma", "EMAIL"),  # "http" without "://" is no scheme
+])
+def test_web_address_is_labelled_before_the_email_shape(token, label):
+    [record] = lisanet.analyze(token)
+    assert record["token"] == token and record["semantic"] == label

@@ -72,6 +72,11 @@ def test_punctuation_is_listed_but_never_an_entity():
     ("عيط ليا 0612345678", [("PHONE", "0612345678")]),
     ("ali@mail.test", [("EMAIL", "ali@mail.test")]),
     ("www.site.test", [("URL", "www.site.test")]),
+    # A web address holding an "@" and dots is still a web address, not an e-mail.
+    ("https://www.instagram.com/@hespress", [("URL", "https://www.instagram.com/@hespress")]),
+    ("http://x.ma/@a.b", [("URL", "http://x.ma/@a.b")]),
+    ("www.a@b.ma", [("URL", "www.a@b.ma")]),
+    ("ali@www.ma", [("EMAIL", "ali@www.ma")]),  # "www." must begin the token
     ("50%", [("PERCENT", "50%")]),
     ("3.5 كيلو", [("MEASURE", "3.5 كيلو")]),
     ("2.5 مارس", [("DECIMAL", "2.5"), ("DATE", "مارس")]),

@@ -1,0 +1,153 @@
+// The library's knowledge: the master lexicon, the Arabizi dictionary and the gazetteers, as
+// constant tables. The shipped tables are validated and laid out at build time from the documents
+// of data/ (tools/gen_knowledge.py), so they are ready before the first call and nothing is parsed
+// or allocated at run time. Every type here is a view: tests build small fixture tables over
+// storage of their own and pass them wherever the shipped knowledge would go.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace lisanet {
+
+// FNV-1a: the hash the build lays the tables out with, and the one every look-up probes with.
+constexpr std::uint64_t fnv1a(std::string_view s) {
+  std::uint64_t h = 0xCBF29CE484222325u;
+  for (const char c : s) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3u;
+  return h;
+}
+
+// A slot that holds no key.
+inline constexpr std::uint32_t kEmptySlot = 0xFFFFFFFF;
+
+// A read-only map from byte strings to values, laid out by its builder: keys[i] maps to values[i],
+// and `slots` (a power of two long, never full) holds each key's index at the first free slot from
+// fnv1a(key) on, probing linearly. A look-up hashes once and usually reads one slot.
+template <typename Value>
+class StringTable {
+ public:
+  constexpr StringTable() = default;
+  // longest: the byte length of the longest key; longer words cannot match and are not hashed.
+  constexpr StringTable(std::span<const std::string_view> keys, std::span<const Value> values,
+                        std::span<const std::uint32_t> slots, std::size_t longest)
+      : keys_(keys), values_(values), slots_(slots), longest_(longest) {}
+
+  // The value of exactly this key (byte for byte), or null. No allocation.
+  const Value* find(std::string_view key) const {
+    if (key.size() > longest_ || slots_.empty()) return nullptr;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t s = fnv1a(key) & mask;; s = (s + 1) & mask) {
+      const std::uint32_t index = slots_[s];
+      if (index == kEmptySlot) return nullptr;
+      if (keys_[index] == key) return &values_[index];
+    }
+  }
+  std::size_t size() const { return keys_.size(); }
+  std::size_t longest_key_bytes() const { return longest_; }
+  // Every key, and its value at the same position, in no particular order.
+  std::span<const std::string_view> keys() const { return keys_; }
+  std::span<const Value> values() const { return values_; }
+
+ private:
+  std::span<const std::string_view> keys_;
+  std::span<const Value> values_;
+  std::span<const std::uint32_t> slots_;
+  std::size_t longest_ = 0;
+};
+
+// One reading of a headword of the master lexicon.
+struct Entry {
+  std::string_view lang;                       // "darija", "fr", "en" or "es" in the shipped data
+  std::optional<std::string_view> latin_word;  // the loanword in Latin script; absent for Darija
+  double prob;                                 // share of this reading among the headword's, in %
+  std::string_view category;                   // topical category
+};
+
+// A headword's readings: a run of the lexicon's entry array.
+struct EntryRange {
+  std::uint32_t first;
+  std::uint32_t count;
+};
+
+// The master lexicon: Arabic-script headword -> its ordered readings.
+class MasterLexicon {
+ public:
+  constexpr MasterLexicon() = default;
+  constexpr MasterLexicon(StringTable<EntryRange> headwords, std::span<const Entry> entries)
+      : headwords_(headwords), entries_(entries) {}
+
+  // The readings of exactly this headword (possibly none: a headword may list no reading), or
+  // nothing when it is no headword. No allocation.
+  std::optional<std::span<const Entry>> find(std::string_view headword) const {
+    const EntryRange* range = headwords_.find(headword);
+    if (range == nullptr) return std::nullopt;
+    return entries_.subspan(range->first, range->count);
+  }
+  // Byte length of the longest headword: longer candidates cannot match and need no probe.
+  std::size_t longest_headword_bytes() const { return headwords_.longest_key_bytes(); }
+  std::size_t size() const { return headwords_.size(); }
+  const StringTable<EntryRange>& headwords() const { return headwords_; }
+  std::span<const Entry> entries() const { return entries_; }
+
+ private:
+  StringTable<EntryRange> headwords_;
+  std::span<const Entry> entries_;
+};
+
+// Arabizi word (lower case) -> its Arabic-script spelling.
+class ArabiziDictionary {
+ public:
+  constexpr ArabiziDictionary() = default;
+  constexpr explicit ArabiziDictionary(StringTable<std::string_view> words) : words_(words) {}
+
+  // The spelling of exactly this word (byte for byte), or null. No allocation.
+  const std::string_view* find(std::string_view word) const { return words_.find(word); }
+  std::size_t size() const { return words_.size(); }
+  const StringTable<std::string_view>& words() const { return words_; }
+
+ private:
+  StringTable<std::string_view> words_;
+};
+
+// PERSON_NAMES, PLACE_NAMES and the three sets of NATIONALITY_TERMS, in one index whose bits say
+// which sets hold a string, and in which form.
+struct Gazetteers {
+  enum Bit : std::uint8_t {
+    kPerson = 1,
+    kPlace = 2,
+    kPlaceAfterArticle = 4,  // "ال" + this string is a place
+    kPlaceHead = 8,          // the first word of a place name of several words
+    kNationality = 16,
+    kLanguage = 32,
+    kReligion = 64,
+  };
+  StringTable<std::uint8_t> index;
+  std::size_t person_count = 0;  // distinct entries of each set
+  std::size_t place_count = 0;
+  std::size_t nationality_count = 0;
+  std::size_t language_count = 0;
+  std::size_t religion_count = 0;
+  std::size_t longest_place_bytes = 0;  // of the place names of several words
+
+  // The bits of exactly this string; 0 for a string in no set.
+  std::uint8_t bits(std::string_view word) const {
+    const std::uint8_t* found = index.find(word);
+    return found == nullptr ? 0 : *found;
+  }
+};
+
+// Everything the stages know, as one immutable value.
+struct Knowledge {
+  MasterLexicon lexicon;
+  ArabiziDictionary arabizi;
+  Gazetteers gazetteers;
+};
+
+// The knowledge compiled from data/ into this build: constant data, the same object for every
+// call, never null, never throws.
+const Knowledge& shipped_knowledge();
+
+}  // namespace lisanet

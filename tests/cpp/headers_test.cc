@@ -1,0 +1,41 @@
+// Every public header of the core, included together in one unit: names declared in two headers
+// of one namespace would clash here first. The boundary's headers come first, as Python.h asks.
+#include <gtest/gtest.h>
+
+#include "codeswitch/codeswitch.h"
+#include "common/errors.h"
+#include "common/knowledge.h"
+#include "common/unicode_props.h"
+#include "common/utf8.h"
+#include "module/arguments.h"
+#include "module/builders.h"
+#include "module/call_frame.h"
+#include "module/codeswitch_dict.h"
+#include "module/functions.h"
+#include "module/ner_dict.h"
+#include "module/py_ref.h"
+#include "module/word_analysis_dict.h"
+#include "ner_mod/gazetteers.h"
+#include "ner_mod/ner.h"
+#include "ner_mod/stages.h"
+#include "ner_mod/triggers.h"
+#include "ner_mod/word_index.h"
+#include "router/lexicon.h"
+#include "router/morphology.h"
+#include "router/router.h"
+#include "script/arabizi.h"
+#include "script/combined_normalization.h"
+#include "script/normalize.h"
+#include "script/script.h"
+#include "semantics/patterns.h"
+#include "semantics/semantics.h"
+#include "semantics/word_lists.h"
+#include "tokenizer/tokenizer.h"
+
+namespace lisanet {
+namespace {
+
+TEST(PublicHeaders, CompileTogether) { SUCCEED(); }
+
+}  // namespace
+}  // namespace lisanet

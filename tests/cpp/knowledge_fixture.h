@@ -1,0 +1,86 @@
+// Small knowledge tables made by a test, laid out as the build lays out the shipped ones, so that a
+// stage can be tested on a handful of words chosen for the case instead of the shipped data.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "common/knowledge.h"
+
+namespace lisanet {
+
+// Owns the storage a StringTable views. A key given twice keeps its last value. Neither copied nor
+// moved: the table points into it.
+template <typename Value>
+class TableFixture {
+ public:
+  explicit TableFixture(std::vector<std::pair<std::string, Value>> items) {
+    for (auto& [key, value] : items) {
+      bool replaced = false;
+      for (std::size_t i = 0; i < keys_.size(); ++i) {
+        if (keys_[i] == key) {
+          values_[i] = value;
+          replaced = true;
+        }
+      }
+      if (replaced) continue;
+      storage_.push_back(std::move(key));
+      keys_.push_back(storage_.back());
+      values_.push_back(value);
+      longest_ = std::max(longest_, keys_.back().size());
+    }
+    std::size_t size = 1;
+    while (size < 2 * keys_.size()) size *= 2;
+    slots_.assign(size, kEmptySlot);
+    for (std::uint32_t i = 0; i < keys_.size(); ++i) {
+      std::size_t s = fnv1a(keys_[i]) & (size - 1);
+      while (slots_[s] != kEmptySlot) s = (s + 1) & (size - 1);
+      slots_[s] = i;
+    }
+  }
+  TableFixture(const TableFixture&) = delete;
+  TableFixture& operator=(const TableFixture&) = delete;
+
+  StringTable<Value> table() const { return {keys_, values_, slots_, longest_}; }
+
+ private:
+  std::deque<std::string> storage_;  // a deque never moves what it holds
+  std::vector<std::string_view> keys_;
+  std::vector<Value> values_;
+  std::vector<std::uint32_t> slots_;
+  std::size_t longest_ = 0;
+};
+
+// A lexicon of the given headwords and readings; the readings' texts must outlive it (string
+// literals do).
+class LexiconFixture {
+ public:
+  explicit LexiconFixture(std::vector<std::pair<std::string, std::vector<Entry>>> headwords)
+      : headwords_(ranges(headwords)), lexicon_(headwords_.table(), entries_) {}
+
+  const MasterLexicon& lexicon() const { return lexicon_; }
+
+ private:
+  std::vector<std::pair<std::string, EntryRange>> ranges(
+      std::vector<std::pair<std::string, std::vector<Entry>>>& headwords) {
+    std::vector<std::pair<std::string, EntryRange>> out;
+    for (auto& [headword, readings] : headwords) {
+      out.emplace_back(std::move(headword),
+                       EntryRange{static_cast<std::uint32_t>(entries_.size()),
+                                  static_cast<std::uint32_t>(readings.size())});
+      entries_.insert(entries_.end(), readings.begin(), readings.end());
+    }
+    return out;
+  }
+
+  std::vector<Entry> entries_;  // filled before headwords_ is built
+  TableFixture<EntryRange> headwords_;
+  MasterLexicon lexicon_;
+};
+
+}  // namespace lisanet
