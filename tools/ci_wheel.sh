@@ -46,7 +46,7 @@ step "building the sdist"
 SDIST="$(ls "$OUT"/dist/lisanet-*.tar.gz)"
 listing="$(tar -tzf "$SDIST" | sed 's|^[^/]*/||')"
 for required in LICENSE CHANGELOG.md README.md pyproject.toml CMakeLists.txt \
-  stubs/lisanet-stubs/__init__.pyi data/master.json data/arabizi.json tools/embed_documents.cmake \
+  stubs/lisanet-stubs/__init__.pyi data/master.json data/arabizi.json tools/gen_knowledge.py \
   tools/gen_unicode_props.py tools/check_lexicon.py src/common/unicode_props_data.inc \
   src/module/module_init.cc tests/python/conftest.py tests/typing/check_types.py; do
   grep -qx "$required" <<<"$listing" || { echo "ci_wheel: the sdist lacks $required" >&2; exit 1; }
