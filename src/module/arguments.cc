@@ -112,7 +112,7 @@ bool convert_switch(PyObject* value) {
 
 }  // namespace
 
-void extract_arguments(const FunctionSpec& signature, PyObject* const* args, Py_ssize_t nargs,
+void extract_arguments(const Signature& signature, PyObject* const* args, Py_ssize_t nargs,
                        PyObject* kwnames, PyObject* (&slots)[kMaxParams]) {
   for (PyObject*& slot : slots) slot = nullptr;
   if (nargs > signature.count) {

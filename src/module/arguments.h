@@ -14,7 +14,7 @@ namespace lisanet::py {
 
 // The parameter description of one function: all parameters are positional-or-keyword, the first
 // `required` of them are required, the others default to None.
-struct FunctionSpec {
+struct Signature {
   const char* name;
   const char* params[3];
   int count;
@@ -26,7 +26,7 @@ inline constexpr int kMaxParams = 3;
 // Fills one slot per parameter (nullptr = not given) from the fast-call arguments, with the
 // interpreter's own messages for too many positional arguments, an unknown or repeated keyword and
 // a missing required argument, checked in that order.
-void extract_arguments(const FunctionSpec& signature, PyObject* const* args, Py_ssize_t nargs,
+void extract_arguments(const Signature& signature, PyObject* const* args, Py_ssize_t nargs,
                        PyObject* kwnames, PyObject* (&slots)[kMaxParams]);
 
 // A map of named switches (config); the order of the caller's dict is not kept.
