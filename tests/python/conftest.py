@@ -17,3 +17,8 @@ settings.load_profile(os.environ.get("LISANET_HYPOTHESIS_PROFILE", "default"))
 def shipped_lexicon():
     """The embedded master lexicon, built before the test runs (its first use parses it)."""
     lisanet.lookup("")
+
+
+def pytest_configure(config):
+    config.addinivalue_line(
+        "markers", "slow: long-running checks (CI runs them with small counts; see the README)")
