@@ -2,7 +2,7 @@
 
 LISANET_RETAINED_STRINGS (default 100,000) sets how many kept strings every text function reads;
 LISANET_LEAK_CALLS (default 20,000) sets the calls per function of the leak test. The long forms:
-LISANET_RETAINED_STRINGS=300000 LISANET_LEAK_CALLS=1000000 python -m pytest -m slow tests/python"""
+LISANET_RETAINED_STRINGS=300000 LISANET_LEAK_CALLS=1000000 python -m pytest <this file>"""
 import os
 import subprocess
 import sys
