@@ -164,13 +164,21 @@ class Utf8Buffer {
   std::size_t capacity_ = 0;
 };
 
-// The buffers of the calling thread: those below `used` hold texts of calls still running. A
-// buffer's storage does not move when the vector grows, so views into it stay valid.
+}  // namespace
+
+// The calling thread's state, read once per call. Trivially destructible, so reaching it costs no
+// initialization check; the buffers it points to live in thread_buffers, which frees them when the
+// thread ends. Buffers below `used` hold texts of calls still running; a buffer's storage does not
+// move when the vector grows, so views into it stay valid.
 struct ThreadTexts {
-  std::vector<Utf8Buffer> buffers;
   std::size_t used = 0;
+  std::vector<Utf8Buffer>* buffers = nullptr;  // set by the thread's first call
 };
+
+namespace {
+
 thread_local ThreadTexts thread_texts;
+thread_local std::vector<Utf8Buffer> thread_buffers;
 
 // Buffers up to this size are kept for the thread's next call; larger ones are freed on return.
 constexpr std::size_t kKeptBufferBytes = std::size_t{1} << 20;
@@ -178,8 +186,9 @@ constexpr std::size_t kKeptBufferBytes = std::size_t{1} << 20;
 std::string_view utf8_view(PyObject* str) {
   if (PyUnicode_IS_ASCII(str)) return ascii_view(str);
   ThreadTexts& texts = thread_texts;
-  if (texts.used == texts.buffers.size()) texts.buffers.emplace_back();
-  Utf8Buffer& buffer = texts.buffers[texts.used++];
+  std::vector<Utf8Buffer>& buffers = *texts.buffers;  // set: a call frame is running
+  if (texts.used == buffers.size()) buffers.emplace_back();
+  Utf8Buffer& buffer = buffers[texts.used++];
   char* out = buffer.reserve(max_utf8_size(str));
   return {out, encode_str(str, out)};
 }
@@ -223,14 +232,22 @@ bool convert_switch(PyObject* value) {
 
 }  // namespace
 
-TextArgumentScope::TextArgumentScope() noexcept : mark_(thread_texts.used) {}
+TextArgumentScope::TextArgumentScope() noexcept : texts_(&thread_texts), mark_(texts_->used) {
+  if (texts_->buffers == nullptr) {
+    // The thread's first call: everything that a thread allocates lazily, allocated now, while
+    // memory is still there (registering thread_buffers' cleanup allocates, too).
+    prepare_thread_for_exceptions();
+    texts_->buffers = &thread_buffers;
+  }
+}
 
 TextArgumentScope::~TextArgumentScope() {
-  ThreadTexts& texts = thread_texts;
-  for (std::size_t i = mark_; i < texts.used; ++i) {
-    if (texts.buffers[i].capacity() > kKeptBufferBytes) texts.buffers[i].release();
+  if (texts_->used == mark_) return;  // no non-ASCII text in this call
+  std::vector<Utf8Buffer>& buffers = *texts_->buffers;
+  for (std::size_t i = mark_; i < texts_->used; ++i) {
+    if (buffers[i].capacity() > kKeptBufferBytes) buffers[i].release();
   }
-  texts.used = mark_;
+  texts_->used = mark_;
 }
 
 void extract_arguments(const Signature& signature, PyObject* const* args, Py_ssize_t nargs,

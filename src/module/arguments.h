@@ -40,7 +40,10 @@ bool switch_value(const SwitchMap& map, std::string_view key);
 // than through the str's own UTF-8 cache, which would stay inside the caller's string for as long
 // as the caller keeps it. A call made from inside another (a labels iterator that calls lisanet)
 // stacks its texts above the outer call's, so neither overwrites the other. Small buffers are
-// reused by the thread's next call; large ones are freed when the call returns.
+// reused by the thread's next call; large ones are freed when the call returns. On a thread's first
+// call it also prepares the thread for exceptions (see prepare_thread_for_exceptions); it is the
+// one access to thread-local state on a call's path when all its texts are ASCII.
+struct ThreadTexts;
 class TextArgumentScope {
  public:
   TextArgumentScope() noexcept;
@@ -49,7 +52,8 @@ class TextArgumentScope {
   TextArgumentScope& operator=(const TextArgumentScope&) = delete;
 
  private:
-  std::size_t mark_;
+  ThreadTexts* texts_;  // the calling thread's buffers
+  std::size_t mark_;    // the first buffer this call may use
 };
 
 // Per-slot conversions. A TypeError raised by a conversion is re-raised as a TypeError whose

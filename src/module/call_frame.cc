@@ -46,8 +46,8 @@ void set_system_error_if_none() noexcept {
 }  // namespace
 
 void prepare_thread_for_exceptions() noexcept {
-  // Reading the count of uncaught exceptions makes the runtime create this thread's exception
-  // state. The function is declared pure, so the result goes to a volatile to keep the call.
+  // Reading the count of uncaught exceptions makes the runtime create the thread's exception state.
+  // The function is declared pure, so the result goes to a volatile to keep the call.
   [[maybe_unused]] volatile int uncaught = std::uncaught_exceptions();
 }
 
@@ -78,8 +78,7 @@ void throw_python_error() {
 
 PyObject* call_frame(BodyWrapper wrapper, PyObject* const* args, Py_ssize_t nargs,
                      PyObject* kwnames) noexcept {
-  prepare_thread_for_exceptions();
-  const TextArgumentScope texts;
+  const TextArgumentScope texts;  // first: on a thread's first call it prepares for exceptions
   try {
     PyRef result = wrapper(args, nargs, kwnames);
     if (!result) set_system_error_if_none();

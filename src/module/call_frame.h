@@ -19,10 +19,10 @@ PyObject* call_frame(BodyWrapper wrapper, PyObject* const* args, Py_ssize_t narg
                      PyObject* kwnames) noexcept;
 
 // Makes sure that throwing in the calling thread cannot need memory that may be gone by then. The
-// C++ runtime allocates a thread's exception state (and a dynamically loaded module's thread-local
-// block) on first use, and a failure there aborts the process instead of throwing; doing that
-// first use on entry, before a body can exhaust memory, turns a later std::bad_alloc into a
-// MemoryError instead. Costs nanoseconds once the thread is prepared.
+// C++ runtime allocates a thread's exception state on first use, and when that allocation fails
+// the loader aborts the process instead of throwing. Called on a thread's first call into the
+// boundary (see TextArgumentScope) and at module creation, before a body can exhaust memory, so a
+// later std::bad_alloc becomes a MemoryError. Costs nanoseconds.
 void prepare_thread_for_exceptions() noexcept;
 
 // The one exception ladder of the boundary. Called inside a catch block, it sets the Python
