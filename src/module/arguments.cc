@@ -128,6 +128,15 @@ std::size_t encode_str(PyObject* str, char* out) {
   return static_cast<std::size_t>(end - out);
 }
 
+// Strings made by the deprecated C API of 3.11 and older may not hold their characters yet.
+void make_ready(PyObject* str) {
+#if PY_VERSION_HEX < 0x030C0000
+  if (PyUnicode_READY(str) < 0) throw_python_error();
+#else
+  static_cast<void>(str);
+#endif
+}
+
 std::string_view ascii_view(PyObject* str) {
   return {static_cast<const char*>(PyUnicode_DATA(str)),
           static_cast<std::size_t>(PyUnicode_GET_LENGTH(str))};
@@ -135,6 +144,7 @@ std::string_view ascii_view(PyObject* str) {
 
 // An owned UTF-8 copy of a str (list items and switch names outlive any one buffer).
 std::string utf8_string(PyObject* str) {
+  make_ready(str);
   if (PyUnicode_IS_ASCII(str)) return std::string(ascii_view(str));
   std::string out(max_utf8_size(str), '\0');
   out.resize(encode_str(str, out.data()));
@@ -184,9 +194,11 @@ thread_local std::vector<Utf8Buffer> thread_buffers;
 constexpr std::size_t kKeptBufferBytes = std::size_t{1} << 20;
 
 std::string_view utf8_view(PyObject* str) {
+  make_ready(str);
   if (PyUnicode_IS_ASCII(str)) return ascii_view(str);
   ThreadTexts& texts = thread_texts;
-  std::vector<Utf8Buffer>& buffers = *texts.buffers;  // set: a call frame is running
+  if (texts.buffers == nullptr) texts.buffers = &thread_buffers;  // outside any call frame
+  std::vector<Utf8Buffer>& buffers = *texts.buffers;
   if (texts.used == buffers.size()) buffers.emplace_back();
   Utf8Buffer& buffer = buffers[texts.used++];
   char* out = buffer.reserve(max_utf8_size(str));

@@ -113,8 +113,12 @@ def test_ownership_ends_with_the_owning_interpreter():
     if "NO_TESTCAPI" in out:
         pytest.skip("this interpreter has no _testcapi")
     lines = out.splitlines()
-    assert lines[:3] == ["IMPORTED", "IMPORTED", "MAIN arabic"], out
-    assert len(lines) == 4 and lines[3].startswith("IMPORT_ERROR") and "sub-interpreters" in lines[3]
+    assert len(lines) == 4 and lines[2] == "MAIN arabic", out
+    assert lines[3].startswith("IMPORT_ERROR") and "sub-interpreters" in lines[3], out
+    if sys.version_info < (3, 13):
+        assert lines[:2] == ["IMPORTED", "IMPORTED"], out
+    # From 3.13 CPython runs a single-phase module's creation in the main interpreter first, so the
+    # main interpreter owns lisanet from the start and each sub-interpreter is refused.
 
 
 def test_extension_exports_only_its_init_function():
