@@ -112,7 +112,7 @@ PyRef compact_dict(const WordAnalysis& record) {
 
 PyRef analyze_body(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   PyObject* slots[kMaxParams];
-  extract_arguments(kAnalyzeSpec, args, nargs, kwnames, slots);
+  extract_arguments(kAnalyzeSignature, args, nargs, kwnames, slots);
   const std::string_view phrase = extract_text(slots[0], "phrase");
   const std::string_view mode = extract_optional_text(slots[1], "mode").value_or("full");
   const std::optional<std::vector<std::string>> fields =

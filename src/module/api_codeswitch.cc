@@ -62,7 +62,8 @@ PyRef codeswitch_result_to_dict(const CodeSwitchResult& result) {
 }
 
 PyRef run_codeswitch_body(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  const std::string_view phrase = extract_single_text(kRunCodeswitchSpec, args, nargs, kwnames);
+  const std::string_view phrase =
+      extract_single_text(kRunCodeswitchSignature, args, nargs, kwnames);
   return codeswitch_result_to_dict(identify_languages(phrase));
 }
 

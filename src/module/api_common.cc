@@ -2,7 +2,7 @@
 
 namespace lisanet::py {
 
-std::string_view extract_single_text(const FunctionSpec& signature, PyObject* const* args,
+std::string_view extract_single_text(const Signature& signature, PyObject* const* args,
                                      Py_ssize_t nargs, PyObject* kwnames) {
   PyObject* slots[kMaxParams];
   extract_arguments(signature, args, nargs, kwnames, slots);

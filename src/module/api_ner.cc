@@ -8,7 +8,7 @@ namespace lisanet::py {
 
 PyRef run_ner_body(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   PyObject* slots[kMaxParams];
-  extract_arguments(kRunNerSpec, args, nargs, kwnames, slots);
+  extract_arguments(kRunNerSignature, args, nargs, kwnames, slots);
   const std::string_view phrase = extract_text(slots[0], "phrase");
   const std::optional<std::vector<std::string>> labels =
       extract_optional_text_list(slots[1], "labels");

@@ -54,22 +54,24 @@ const StaticStr& method_str(NormalizeMethod method) {
 }  // namespace
 
 PyRef detect_script_body(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  const std::string_view text = extract_single_text(kDetectScriptSpec, args, nargs, kwnames);
+  const std::string_view text = extract_single_text(kDetectScriptSignature, args, nargs, kwnames);
   return PyRef::borrow(script_str(detect_script(text)).get());
 }
 
 PyRef normalize_arabic_body(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  const std::string_view text = extract_single_text(kNormalizeArabicSpec, args, nargs, kwnames);
+  const std::string_view text =
+      extract_single_text(kNormalizeArabicSignature, args, nargs, kwnames);
   return make_text(normalize_arabic(text));
 }
 
 PyRef arabizi_to_arabic_body(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  const std::string_view text = extract_single_text(kArabiziToArabicSpec, args, nargs, kwnames);
+  const std::string_view text =
+      extract_single_text(kArabiziToArabicSignature, args, nargs, kwnames);
   return make_text(arabizi_to_arabic(text));
 }
 
 PyRef normalize_body(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  const std::string_view text = extract_single_text(kNormalizeSpec, args, nargs, kwnames);
+  const std::string_view text = extract_single_text(kNormalizeSignature, args, nargs, kwnames);
   const Normalization result = normalize(text);
   PyRef dict = new_result_dict();
   set_text(dict.get(), kOriginal, text);

@@ -57,7 +57,7 @@ PyRef token_to_dict(const TokenView& token) {
 }  // namespace
 
 PyRef tokenize_body(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  const std::string_view text = extract_single_text(kTokenizeSpec, args, nargs, kwnames);
+  const std::string_view text = extract_single_text(kTokenizeSignature, args, nargs, kwnames);
   Collector collector;
   tokenize_into(text, collector);
   return build_list(collector.tokens, token_to_dict);

@@ -6,6 +6,8 @@
 namespace lisanet::py {
 
 void api_call_failed() {
+  // Out of memory while building a result is the caller's to handle, as it is in the core.
+  if (PyErr_ExceptionMatches(PyExc_MemoryError)) throw PythonError{};
   if (PyErr_Occurred()) PyErr_Print();
   throw FatalError("Python API call failed");
 }

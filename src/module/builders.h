@@ -26,8 +26,8 @@ class StaticStr {
   mutable PyObject* object_ = nullptr;
 };
 
-// A failed object creation: prints the pending Python error, then throws the fatal internal error
-// "Python API call failed".
+// A failed object creation: a pending MemoryError ends the call as it is; any other pending error
+// is printed and the fatal internal error "Python API call failed" thrown.
 [[noreturn]] void api_call_failed();
 
 PyRef make_text(std::string_view utf8);

@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <new>
 
 #include "common/errors.h"
+#include "module/arguments.h"
 
 namespace lisanet::py {
 namespace {
@@ -17,51 +19,72 @@ constexpr const char* kGenericFatalText = "lisanet: an internal error occurred";
   std::abort();
 }
 
-// Created on first need and kept for the life of the process; deliberately not a module attribute.
+// Created on first need and kept while the module's interpreter owns it; deliberately not a module
+// attribute.
+PyObject* fatal_internal_error = nullptr;
+
 PyObject* fatal_internal_error_type() noexcept {
-  static PyObject* type = nullptr;
-  if (type == nullptr) {
-    type = PyErr_NewExceptionWithDoc(
+  if (fatal_internal_error == nullptr) {
+    fatal_internal_error = PyErr_NewExceptionWithDoc(
         "lisanet.FatalInternalError",
         "A failure inside lisanet that no call can recover from, such as an embedded document that "
         "cannot be read. Derived from BaseException so that 'except Exception' does not hide it.",
         PyExc_BaseException, nullptr);
-    if (type == nullptr) terminate_escaped("Failed to initialize new exception type.");
+    if (fatal_internal_error == nullptr) {
+      terminate_escaped("Failed to initialize new exception type.");
+    }
   }
-  return type;
+  return fatal_internal_error;
+}
+
+void set_system_error_if_none() noexcept {
+  if (!PyErr_Occurred()) {
+    PyErr_SetString(PyExc_SystemError, "attempted to fetch exception but none was set");
+  }
 }
 
 }  // namespace
 
-void raise_fatal_internal_error(const char* text) noexcept {
-  PyErr_SetString(fatal_internal_error_type(), text != nullptr ? text : kGenericFatalText);
+void prepare_thread_for_exceptions() noexcept {
+  // Reading the count of uncaught exceptions makes the runtime create the thread's exception state.
+  // The function is declared pure, so the result goes to a volatile to keep the call.
+  [[maybe_unused]] volatile int uncaught = std::uncaught_exceptions();
 }
 
-void throw_python_error() {
-  if (!PyErr_Occurred()) {
-    PyErr_SetString(PyExc_SystemError, "attempted to fetch exception but none was set");
-  }
-  throw PythonError{};
-}
-
-PyObject* call_frame(BodyWrapper wrapper, PyObject* const* args, Py_ssize_t nargs,
-                     PyObject* kwnames) noexcept {
+void raise_current_exception() noexcept {
   try {
-    PyRef result = wrapper(args, nargs, kwnames);
-    if (!result && !PyErr_Occurred()) {
-      PyErr_SetString(PyExc_SystemError, "attempted to fetch exception but none was set");
-    }
-    return result.release();
+    throw;
   } catch (const PythonError&) {
-    if (!PyErr_Occurred()) {
-      PyErr_SetString(PyExc_SystemError, "attempted to fetch exception but none was set");
-    }
   } catch (const FatalError& e) {
     raise_fatal_internal_error(*e.what() != '\0' ? e.what() : nullptr);
   } catch (const std::bad_alloc&) {
     PyErr_NoMemory();
   } catch (...) {
     raise_fatal_internal_error(nullptr);
+  }
+  set_system_error_if_none();
+}
+
+void raise_fatal_internal_error(const char* text) noexcept {
+  PyErr_SetString(fatal_internal_error_type(), text != nullptr ? text : kGenericFatalText);
+}
+
+void release_fatal_internal_error_type() noexcept { Py_CLEAR(fatal_internal_error); }
+
+void throw_python_error() {
+  set_system_error_if_none();
+  throw PythonError{};
+}
+
+PyObject* call_frame(BodyWrapper wrapper, PyObject* const* args, Py_ssize_t nargs,
+                     PyObject* kwnames) noexcept {
+  const TextArgumentScope texts;  // first: on a thread's first call it prepares for exceptions
+  try {
+    PyRef result = wrapper(args, nargs, kwnames);
+    if (!result) set_system_error_if_none();
+    return result.release();
+  } catch (...) {
+    raise_current_exception();
   }
   return nullptr;
 }

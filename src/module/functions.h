@@ -7,15 +7,15 @@
 
 namespace lisanet::py {
 
-inline constexpr FunctionSpec kAnalyzeSpec{"analyze", {"phrase", "mode", "fields"}, 3, 1};
-inline constexpr FunctionSpec kRunNerSpec{"run_ner", {"phrase", "labels", "config"}, 3, 1};
-inline constexpr FunctionSpec kRunCodeswitchSpec{"run_codeswitch", {"phrase"}, 1, 1};
-inline constexpr FunctionSpec kLookupSpec{"lookup", {"word"}, 1, 1};
-inline constexpr FunctionSpec kNormalizeArabicSpec{"normalize_arabic", {"text"}, 1, 1};
-inline constexpr FunctionSpec kArabiziToArabicSpec{"arabizi_to_arabic", {"text"}, 1, 1};
-inline constexpr FunctionSpec kNormalizeSpec{"normalize", {"text"}, 1, 1};
-inline constexpr FunctionSpec kTokenizeSpec{"tokenize", {"text"}, 1, 1};
-inline constexpr FunctionSpec kDetectScriptSpec{"detect_script", {"text"}, 1, 1};
+inline constexpr Signature kAnalyzeSignature{"analyze", {"phrase", "mode", "fields"}, 3, 1};
+inline constexpr Signature kRunNerSignature{"run_ner", {"phrase", "labels", "config"}, 3, 1};
+inline constexpr Signature kRunCodeswitchSignature{"run_codeswitch", {"phrase"}, 1, 1};
+inline constexpr Signature kLookupSignature{"lookup", {"word"}, 1, 1};
+inline constexpr Signature kNormalizeArabicSignature{"normalize_arabic", {"text"}, 1, 1};
+inline constexpr Signature kArabiziToArabicSignature{"arabizi_to_arabic", {"text"}, 1, 1};
+inline constexpr Signature kNormalizeSignature{"normalize", {"text"}, 1, 1};
+inline constexpr Signature kTokenizeSignature{"tokenize", {"text"}, 1, 1};
+inline constexpr Signature kDetectScriptSignature{"detect_script", {"text"}, 1, 1};
 
 PyRef analyze_body(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames);
 PyRef run_ner_body(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames);
@@ -28,7 +28,7 @@ PyRef tokenize_body(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames);
 PyRef detect_script_body(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames);
 
 // Extracts the single text argument of a one-parameter function.
-std::string_view extract_single_text(const FunctionSpec& signature, PyObject* const* args,
+std::string_view extract_single_text(const Signature& signature, PyObject* const* args,
                                      Py_ssize_t nargs, PyObject* kwnames);
 
 }  // namespace lisanet::py

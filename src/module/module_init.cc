@@ -40,17 +40,28 @@ PyMethodDef kFunctions[] = {
      "detect_script(text)\n--\n\n"},
 };
 
+void release_ownership(void* module);
+
 PyModuleDef kModuleDef = {
-    PyModuleDef_HEAD_INIT, "lisanet", "", 0, nullptr, nullptr, nullptr, nullptr, nullptr};
+    PyModuleDef_HEAD_INIT, "lisanet", "", 0, nullptr, nullptr, nullptr, nullptr, release_ownership};
 
 // The package version, passed in by the build from pyproject.toml.
 constexpr const char* kVersion = LISANET_VERSION;
 
-// The first interpreter that imports the module owns it: its tables and cached objects are not
-// shareable between interpreters.
+// One interpreter at a time owns the module: its cached objects are not shareable between
+// interpreters. The owner's module lives until that interpreter ends (the interpreter keeps single-
+// phase modules by their definition), so every import in it gets the identical object; when that
+// module is freed, ownership ends and the next interpreter to import creates its own.
 std::atomic<std::int64_t> owning_interpreter_id{-1};
-// A strong reference to the module after its first successful creation; never cleared.
+// The owner's module, borrowed: cleared by release_ownership before the object goes away.
 PyObject* module_cell = nullptr;
+
+void release_ownership(void* module) {
+  if (module == nullptr || module != module_cell) return;  // a failed creation owns nothing
+  module_cell = nullptr;
+  release_fatal_internal_error_type();
+  owning_interpreter_id.store(-1);
+}
 
 // Appends the name to __all__ (created on first use) and sets the attribute.
 void add_attribute(PyObject* module, PyObject* name, PyObject* value) {
@@ -108,23 +119,16 @@ PyRef create_module() {
   PyRef module(PyModule_Create2(&kModuleDef, PYTHON_API_VERSION));
   if (!module) throw_python_error();
   populate(module.get());  // on failure the new module is released and nothing is cached
-  module_cell = PyRef::borrow(module.get()).release();
+  module_cell = module.get();
   return module;
 }
 
 PyObject* init_module() noexcept {
+  prepare_thread_for_exceptions();
   try {
     return create_module().release();
-  } catch (const PythonError&) {
-  } catch (const FatalError& e) {
-    raise_fatal_internal_error(e.what());
-  } catch (const std::bad_alloc&) {
-    PyErr_NoMemory();
   } catch (...) {
-    raise_fatal_internal_error(nullptr);
-  }
-  if (!PyErr_Occurred()) {
-    PyErr_SetString(PyExc_SystemError, "attempted to fetch exception but none was set");
+    raise_current_exception();
   }
   return nullptr;
 }

@@ -59,10 +59,21 @@ PyRef python_error(PyObject* const*, Py_ssize_t, PyObject*) {
 }
 PyRef python_error_not_set(PyObject* const*, Py_ssize_t, PyObject*) { throw PythonError{}; }
 PyRef null_without_error(PyObject* const*, Py_ssize_t, PyObject*) { return PyRef(); }
-PyRef creation_fails(PyObject* const*, Py_ssize_t, PyObject*) {
-  // What a failed PyUnicode_FromStringAndSize leaves behind.
+PyRef creation_runs_out_of_memory(PyObject* const*, Py_ssize_t, PyObject*) {
+  // What PyUnicode_FromStringAndSize leaves behind when memory is gone.
   PyErr_SetString(PyExc_MemoryError, "simulated");
   api_call_failed();
+}
+PyRef creation_fails_otherwise(PyObject* const*, Py_ssize_t, PyObject*) {
+  // Invalid UTF-8 from the core would be a fault of ours, not the caller's.
+  PyErr_SetString(PyExc_UnicodeError, "simulated");
+  api_call_failed();
+}
+PyRef partial_result_then_out_of_memory(PyObject* const*, Py_ssize_t, PyObject*) {
+  PyRef dict = new_result_dict();
+  static const StaticStr key{"text"};
+  set_text(dict.get(), key, "partly built");
+  throw std::bad_alloc();
 }
 PyRef partial_result_then_fatal(PyObject* const*, Py_ssize_t, PyObject*) {
   PyRef dict = new_result_dict();
@@ -105,8 +116,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "attempted to fetch exception but none was set"},
         FrameCase{"null_without_error", null_without_error, "builtins.SystemError",
                   "attempted to fetch exception but none was set"},
-        FrameCase{"creation_fails", creation_fails, "lisanet.FatalInternalError",
-                  "Python API call failed"},
+        FrameCase{"creation_out_of_memory", creation_runs_out_of_memory, "builtins.MemoryError",
+                  "simulated"},
+        FrameCase{"creation_fails_otherwise", creation_fails_otherwise,
+                  "lisanet.FatalInternalError", "Python API call failed"},
+        FrameCase{"partial_result_out_of_memory", partial_result_then_out_of_memory,
+                  "builtins.MemoryError", ""},
         FrameCase{"partial_result", partial_result_then_fatal, "lisanet.FatalInternalError",
                   "late failure"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -88,6 +88,39 @@ def test_import_in_a_second_sub_interpreter_raises_import_error():
     assert "IMPORT_ERROR" in out and "sub-interpreters" in out, out
 
 
+RELEASE_CODE = f"""
+try:
+    import _testcapi
+except ImportError:
+    print("NO_TESTCAPI")
+    raise SystemExit(0)
+import sys
+# The first owner is a sub-interpreter that ends; then a second one owns it and ends; then main.
+for _ in range(2):
+    assert _testcapi.run_in_subinterp({SUBINTERPRETER_CODE!r}) == 0
+    sys.stdout.flush()
+import lisanet
+print("MAIN", lisanet.detect_script("سلام"))
+sys.stdout.flush()
+# While main owns it, a sub-interpreter is still refused.
+_testcapi.run_in_subinterp({SUBINTERPRETER_CODE!r})
+"""
+
+
+def test_ownership_ends_with_the_owning_interpreter():
+    out = subprocess.run([sys.executable, "-c", RELEASE_CODE], capture_output=True, text=True,
+                         check=True).stdout
+    if "NO_TESTCAPI" in out:
+        pytest.skip("this interpreter has no _testcapi")
+    lines = out.splitlines()
+    assert len(lines) == 4 and lines[2] == "MAIN arabic", out
+    assert lines[3].startswith("IMPORT_ERROR") and "sub-interpreters" in lines[3], out
+    if sys.version_info < (3, 13):
+        assert lines[:2] == ["IMPORTED", "IMPORTED"], out
+    # From 3.13 CPython runs a single-phase module's creation in the main interpreter first, so the
+    # main interpreter owns lisanet from the start and each sub-interpreter is refused.
+
+
 def test_extension_exports_only_its_init_function():
     """Built with hidden visibility: nothing but PyInit_lisanet leaves the shared object."""
     import shutil
