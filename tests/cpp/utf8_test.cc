@@ -65,8 +65,12 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"\xE2\x82", {esc(0xE2), esc(0x82)}},
         DecodeCase{"\xF0\x9F\x98", {esc(0xF0), esc(0x9F), esc(0x98)}},
         // A lead byte whose sequence is interrupted keeps the byte that interrupts it.
-        DecodeCase{"\xD8" "a", {esc(0xD8), U'a'}},
-        DecodeCase{"\xE2\x82" "a", {esc(0xE2), esc(0x82), U'a'}},
+        DecodeCase{"\xD8"
+                   "a",
+                   {esc(0xD8), U'a'}},
+        DecodeCase{"\xE2\x82"
+                   "a",
+                   {esc(0xE2), esc(0x82), U'a'}},
         // Stray continuation bytes, overlong forms, surrogates, beyond U+10FFFF, bytes never used.
         DecodeCase{"\x80\xBF", {esc(0x80), esc(0xBF)}},
         DecodeCase{"\xC0\xAF", {esc(0xC0), esc(0xAF)}},
