@@ -4,8 +4,8 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$ROOT"
 
-# The compiler, CMake, the JSON library and GoogleTest (headers only at build time), and the UCD
-# that the Unicode table test regenerates from.
+# The compiler, CMake, the JSON library and GoogleTest (headers only at build time), the UCD
+# that the Unicode table test regenerates from, and clang with libFuzzer for the fuzz harnesses.
 ensure_packages() {
   local missing=() p
   for p in "$@"; do
@@ -22,7 +22,7 @@ ensure_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 }
 if command -v dpkg >/dev/null 2>&1; then
-  ensure_packages g++ cmake make nlohmann-json3-dev libgtest-dev unicode-data
+  ensure_packages g++ cmake make nlohmann-json3-dev libgtest-dev unicode-data clang libclang-rt-14-dev
 fi
 
 find_python() {
