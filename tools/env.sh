@@ -5,7 +5,8 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$ROOT"
 
 # The compiler, CMake, GoogleTest (headers only at build time), the UCD that the Unicode table
-# test regenerates from, and Chromium for the browser tests of the views.
+# test regenerates from, Chromium for the browser tests of the views, and clang with libFuzzer for
+# the fuzz harnesses.
 ensure_packages() {
   local missing=() p
   for p in "$@"; do
@@ -22,7 +23,8 @@ ensure_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 }
 if command -v dpkg >/dev/null 2>&1; then
-  ensure_packages g++ cmake make libgtest-dev unicode-data chromium chromium-driver
+  ensure_packages g++ cmake make libgtest-dev unicode-data chromium chromium-driver clang \
+    libclang-rt-14-dev
 fi
 
 find_python() {

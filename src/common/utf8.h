@@ -1,5 +1,11 @@
-// UTF-8 walking and code-point helpers. Texts inside the system are valid UTF-8 (they come from
-// Python str objects or from the embedded documents), so decoding does not validate.
+// UTF-8 walking and code-point helpers. Texts from Python are valid UTF-8, but the core's entry
+// points take any bytes, so decoding never reads past the end of its input and never misreads a
+// malformed sequence as a character: each byte that does not begin a well-formed sequence becomes
+// one escaped unit of its own (the surrogate-escape convention: byte b is U+DC00 + b). Valid UTF-8
+// never decodes to a surrogate, so an escaped unit is never mistaken for a character; a slice of
+// the text keeps its bytes, and text that is encoded anew shows each one as U+FFFD, so that what
+// the core writes is valid UTF-8 (writing the raw byte back could join it with the next byte into
+// a character that was never there, once the character between them is removed).
 #pragma once
 
 #include <cstddef>
@@ -10,33 +16,75 @@
 namespace lisanet {
 
 // Length of the UTF-8 sequence that starts with this lead byte (1 for a stray continuation byte).
+// Says what the byte announces, not what follows it: only next_code_point checks the sequence.
 constexpr std::size_t utf8_sequence_length(unsigned char lead) {
   return lead < 0x80 ? 1 : lead < 0xE0 ? (lead < 0xC0 ? 1 : 2) : lead < 0xF0 ? 3 : 4;
 }
 
-// Decodes the code point at byte position i and advances i past it.
+// The unit standing for a byte (0x80..0xFF) that does not begin a well-formed sequence.
+constexpr char32_t escaped_byte(unsigned char b) { return 0xDC00 + b; }
+constexpr bool is_escaped_byte(char32_t c) { return c - 0xDC80 < 0x80; }
+inline constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+// Bytes that the unit c took in the text it was decoded from.
+constexpr std::size_t utf8_length(char32_t c) {
+  return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? (is_escaped_byte(c) ? 1 : 3) : 4;
+}
+
+// Decodes the unit at byte position i (i < s.size()) and advances i past it: a well-formed
+// sequence (shortest form, no surrogate, at most U+10FFFF) gives its code point; any other byte,
+// including a sequence cut short by the end of s, gives escaped_byte and advances by one.
 inline char32_t next_code_point(std::string_view s, std::size_t& i) {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  const std::size_t len = utf8_sequence_length(b0);
-  if (len == 1 || i + len > s.size()) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data()) + i;
+  const std::size_t left = s.size() - i;
+  const unsigned char b0 = p[0];
+  if (b0 < 0x80) {
     ++i;
     return b0;
   }
-  char32_t cp = len == 2 ? (b0 & 0x1F) : len == 3 ? (b0 & 0x0F) : (b0 & 0x07);
-  for (std::size_t k = 1; k < len; ++k)
-    cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-  i += len;
-  return cp;
+  const auto continues = [p](std::size_t k) { return (p[k] & 0xC0) == 0x80; };
+  if (b0 < 0xE0) {
+    if (b0 >= 0xC2 && left >= 2 && continues(1)) {
+      i += 2;
+      return ((char32_t{b0} & 0x1F) << 6) | (p[1] & 0x3F);
+    }
+  } else if (b0 < 0xF0) {
+    if (left >= 3 && continues(1) && continues(2)) {
+      const char32_t cp = ((char32_t{b0} & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+      if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) {
+        i += 3;
+        return cp;
+      }
+    }
+  } else if (b0 < 0xF5 && left >= 4 && continues(1) && continues(2) && continues(3)) {
+    const char32_t cp = ((char32_t{b0} & 0x07) << 18) | ((p[1] & 0x3F) << 12) |
+                        ((p[2] & 0x3F) << 6) | (p[3] & 0x3F);
+    if (cp >= 0x10000 && cp <= 0x10FFFF) {
+      i += 4;
+      return cp;
+    }
+  }
+  ++i;
+  return escaped_byte(b0);
 }
 
-// Number of code points of a UTF-8 text.
+// Number of units of a text: its code points when it is valid UTF-8, and for any bytes the count
+// next_code_point walks over, so that offsets and lengths agree with the tokenizer's.
 inline std::size_t code_point_count(std::string_view s) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < s.size(); ++n) next_code_point(s, i);
+  return n;
+}
+
+// The bytes that are not continuation bytes: code_point_count for valid UTF-8, found without
+// decoding; for malformed text it may count fewer units than there are.
+inline std::size_t lead_byte_count(std::string_view s) {
   std::size_t n = 0;
   for (unsigned char c : s) n += (c & 0xC0) != 0x80;
   return n;
 }
 
-// Appends the UTF-8 form of cp to out.
+// Appends the UTF-8 form of cp to out (an escaped byte as U+FFFD).
 inline void append_utf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out.push_back(static_cast<char>(cp));
@@ -44,6 +92,7 @@ inline void append_utf8(std::string& out, char32_t cp) {
     out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
     out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
   } else if (cp < 0x10000) {
+    if (is_escaped_byte(cp)) cp = kReplacementCharacter;
     out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
     out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
     out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
@@ -55,7 +104,8 @@ inline void append_utf8(std::string& out, char32_t cp) {
   }
 }
 
-// Writes the UTF-8 form of cp (1 to 4 bytes) at out and returns its length.
+// Writes the UTF-8 form of cp (1 to 4 bytes; an escaped byte as U+FFFD) at out and returns its
+// length.
 inline std::size_t encode_utf8(char32_t cp, char* out) {
   if (cp < 0x80) {
     out[0] = static_cast<char>(cp);
@@ -67,6 +117,7 @@ inline std::size_t encode_utf8(char32_t cp, char* out) {
     return 2;
   }
   if (cp < 0x10000) {
+    if (is_escaped_byte(cp)) cp = kReplacementCharacter;
     out[0] = static_cast<char>(0xE0 | (cp >> 12));
     out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
     out[2] = static_cast<char>(0x80 | (cp & 0x3F));
@@ -79,7 +130,7 @@ inline std::size_t encode_utf8(char32_t cp, char* out) {
   return 4;
 }
 
-// Decodes a whole text into code points.
+// Decodes a whole text into units (code points and escaped bytes).
 inline std::u32string decode_utf8(std::string_view s) {
   std::u32string out;
   out.reserve(s.size());

@@ -37,7 +37,8 @@ void CollapseWriter::finish(bool may_hold_white_space) {
     std::size_t last = end - 1;
     while (last > start_ && (static_cast<unsigned char>(out_[last]) & 0xC0) == 0x80) --last;
     std::size_t next = last;
-    if (!is_white_space(next_code_point(out_, next))) break;
+    // The unit must end exactly at `end`: stray continuation bytes are not part of a space.
+    if (!is_white_space(next_code_point(out_, next)) || next != end) break;
     end = last;
   }
   if (end < out_.size()) out_.resize(end);

@@ -18,7 +18,9 @@ Script detect_script(std::string_view text) {
       ++p;
     } else if (b >= 0xC0 && b < 0xE0 && p + 1 < end) {
       // Two-byte sequences: lead bytes D8..DB are exactly U+0600..U+06FF, and DD followed by
-      // 90..BF is U+0750..U+077F; nothing else of two bytes is Arabic script.
+      // 90..BF is U+0750..U+077F; nothing else of two bytes is Arabic script. The byte after the
+      // lead is not checked (that costs this loop about 8%): in malformed text a two-byte lead
+      // takes whatever byte follows it, which stays within the text.
       arabic += (b >= 0xD8 && b <= 0xDB) || (b == 0xDD && p[1] >= 0x90);
       p += 2;
     } else {

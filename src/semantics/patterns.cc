@@ -78,7 +78,8 @@ std::string_view trim_white_space(std::string_view s) {
     std::size_t start = end - 1;
     while (start > begin && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) --start;
     std::size_t next = start;
-    if (!is_white_space(next_code_point(s, next))) break;
+    // The unit must end exactly at `end`: stray continuation bytes are not part of a space.
+    if (!is_white_space(next_code_point(s, next)) || next != end) break;
     end = start;
   }
   return s.substr(begin, end - begin);

@@ -107,13 +107,12 @@ class Tokenizer {
     for (const std::size_t end = i_ + count; i_ < end; ++i_) byte_ += utf8_length(i_);
   }
 
-  // Bytes of the code point at k in the UTF-8 text.
+  // Bytes of the unit at k in the UTF-8 text.
   std::size_t utf8_length(std::size_t k) const {
     if constexpr (std::is_same_v<Unit, char>) {
       return 1;
     } else {
-      const char32_t c = cps_[k];
-      return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+      return lisanet::utf8_length(cps_[k]);
     }
   }
 
@@ -332,7 +331,7 @@ void tokenize_into(std::string_view text, TokenSink& sink) {
     return;
   }
   // A chat line decodes into a buffer on the stack; only long texts need the heap.
-  const std::size_t n = code_point_count(text);
+  const std::size_t n = lead_byte_count(text);
   char32_t small[256];
   std::u32string large;
   char32_t* cps = small;
@@ -340,8 +339,17 @@ void tokenize_into(std::string_view text, TokenSink& sink) {
     large.resize(n);
     cps = large.data();
   }
-  for (std::size_t i = 0, k = 0; i < text.size(); ++k) cps[k] = next_code_point(text, i);
-  Tokenizer<char32_t>(text, std::u32string_view(cps, n), sink).run();
+  std::size_t i = 0;
+  std::size_t k = 0;
+  for (; i < text.size() && k < n; ++k) cps[k] = next_code_point(text, i);
+  if (i < text.size()) {
+    // Malformed UTF-8 decodes into more units than it has lead bytes (every stray byte is one).
+    if (cps == small) large.assign(small, k);
+    while (i < text.size()) large.push_back(next_code_point(text, i));
+    cps = large.data();
+    k = large.size();
+  }
+  Tokenizer<char32_t>(text, std::u32string_view(cps, k), sink).run();
 }
 
 std::vector<Token> tokenize(std::string_view text) {

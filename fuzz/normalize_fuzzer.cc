@@ -1,0 +1,38 @@
+// Combined normalization on any bytes agrees with its parts: the detected script picks the method,
+// and the result is exactly what that method gives.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "fuzz/fuzz_util.h"
+#include "script/arabizi.h"
+#include "script/combined_normalization.h"
+#include "script/normalize.h"
+#include "script/script.h"
+
+using namespace lisanet;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const Normalization n = normalize(text);
+  FUZZ_CHECK(n.script == detect_script(text));
+  switch (n.script) {
+    case Script::kArabic:
+      FUZZ_CHECK(n.method == NormalizeMethod::kNormalizeArabic);
+      FUZZ_CHECK(n.normalized == normalize_arabic(text));
+      break;
+    case Script::kLatin:
+      FUZZ_CHECK(n.method == NormalizeMethod::kArabiziToArabic);
+      FUZZ_CHECK(n.normalized == arabizi_to_arabic(text));
+      break;
+    case Script::kMixed:
+      FUZZ_CHECK(n.method == NormalizeMethod::kMixed);
+      FUZZ_CHECK(n.normalized == normalize_arabic(arabizi_to_arabic(text)));
+      break;
+    case Script::kUnknown:
+      FUZZ_CHECK(n.method == NormalizeMethod::kNone);
+      FUZZ_CHECK(n.normalized == text);
+      break;
+  }
+  return 0;
+}

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds the C++ tests with AddressSanitizer and UndefinedBehaviorSanitizer (LISANET_SANITIZE) and
+# runs them. The tests embed CPython, which keeps its interpreter to the end of the process and
+# frees some of its own start-up allocations only at finalization: tools/lsan.supp names those
+# allocations, so that a leak report points at lisanet's code. Any report fails the run.
+source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
+BUILD=build/cpp-sanitize
+cmake -S . -B "$BUILD" -DLISANET_BUILD_TESTS=ON -DLISANET_SANITIZE=ON -DPython_EXECUTABLE="$PY" \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
+export LSAN_OPTIONS="suppressions=$ROOT/tools/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+cmake --build "$BUILD" --parallel 2 >/dev/null
+ctest --test-dir "$BUILD" --output-on-failure -j2
