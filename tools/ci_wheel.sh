@@ -72,9 +72,9 @@ WHEEL="$(ls "$OUT"/wheelhouse/lisanet-*.whl)"
 "$PY" -m auditwheel show "$WHEEL"
 echo "ci_wheel: $(basename "$WHEEL"), $(($(stat -c %s "$WHEEL") / 1024)) KiB"
 
-step "fetching the test dependencies as wheels"
-"$PY" -m pip download --quiet --only-binary=:all: --dest "$OUT/deps" \
-  "pytest>=7" "numpy>=1.24" "hypothesis>=6" mypy
+step "fetching the wheel's dependencies and the test dependencies as wheels"
+# Read from the repaired wheel's own metadata, so that the list never drifts from pyproject.toml.
+"$PY" -m pip download --quiet --only-binary=:all: --dest "$OUT/deps" "$WHEEL[test]" mypy
 
 # A clean venv and an environment with nothing but that venv on PATH: no compiler, no CMake, no
 # pip configuration pointing at other package sources.
@@ -89,9 +89,9 @@ for tool in cc gcc g++ c++ clang cmake make ninja; do
 done
 
 step "installing the wheel into the clean venv"
-TIMEFORMAT="ci_wheel: lisanet installed into the clean venv in %R s"
+TIMEFORMAT="ci_wheel: lisanet and its run-time dependencies installed into the clean venv in %R s"
 time "${clean[@]}" python -m pip install --quiet --no-index --only-binary=:all: \
-  --find-links "$OUT/wheelhouse" lisanet
+  --find-links "$OUT/wheelhouse" --find-links "$OUT/deps" lisanet
 "${clean[@]}" python -m pip install --quiet --no-index --only-binary=:all: \
   --find-links "$OUT/wheelhouse" --find-links "$OUT/deps" "lisanet[test]" mypy
 
