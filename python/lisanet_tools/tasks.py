@@ -35,23 +35,24 @@ class Job:
     strict: bool = False  # stop at the first bad item
 
 
+# The subcommands whose call takes the text alone, and the function each one calls.
+PLAIN_CALLS = {
+    "detect-script": "detect_script",
+    "normalize-arabic": "normalize_arabic",
+    "arabizi": "arabizi_to_arabic",
+    "normalize": "normalize",
+    "tokenize": "tokenize",
+    "lookup": "lookup",
+    "codeswitch": "run_codeswitch",
+    "render-codeswitch": "run_codeswitch",
+}
+
+
 def make_call(job: Job):
     """Returns a one-argument function text -> result for the job's subcommand."""
     c = job.command
-    if c == "detect-script":
-        return lisanet.detect_script
-    if c == "normalize-arabic":
-        return lisanet.normalize_arabic
-    if c == "arabizi":
-        return lisanet.arabizi_to_arabic
-    if c == "normalize":
-        return lisanet.normalize
-    if c == "tokenize":
-        return lisanet.tokenize
-    if c == "lookup":
-        return lisanet.lookup
-    if c in ("codeswitch", "render-codeswitch"):
-        return lisanet.run_codeswitch
+    if c in PLAIN_CALLS:
+        return getattr(lisanet, PLAIN_CALLS[c])
     if c in ("ner", "render-ner"):
         labels = list(job.labels) if job.labels is not None else None
         config = {name: True for name in job.switches} or None

@@ -18,15 +18,7 @@ class MyStr(str):
 
 # Every parameter that carries text, each called with `s` in that place.
 TEXT_PLACES = {
-    "detect_script": lambda s: lisanet.detect_script(s),
-    "normalize_arabic": lambda s: lisanet.normalize_arabic(s),
-    "arabizi_to_arabic": lambda s: lisanet.arabizi_to_arabic(s),
-    "normalize": lambda s: lisanet.normalize(s),
-    "tokenize": lambda s: lisanet.tokenize(s),
-    "lookup": lambda s: lisanet.lookup(s),
-    "run_codeswitch": lambda s: lisanet.run_codeswitch(s),
-    "run_ner": lambda s: lisanet.run_ner(s),
-    "analyze": lambda s: lisanet.analyze(s),
+    **{name: getattr(lisanet, name) for name in lisanet.__all__ if name != "__version__"},
     "analyze mode": lambda s: lisanet.analyze("salam", mode=s),
     "analyze fields item": lambda s: lisanet.analyze("salam", fields=["token", s]),
     "run_ner labels item": lambda s: lisanet.run_ner("salam", labels=[s]),

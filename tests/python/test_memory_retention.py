@@ -7,6 +7,7 @@ import os
 import subprocess
 import sys
 
+import lisanet
 import pytest
 
 if not os.path.exists("/proc/self/statm"):
@@ -19,17 +20,7 @@ def rss():
     with open("/proc/self/statm") as f:
         return int(f.read().split()[1]) * os.sysconf("SC_PAGE_SIZE")
 
-CALLS = {
-    "detect_script": lambda s: lisanet.detect_script(s),
-    "normalize_arabic": lambda s: lisanet.normalize_arabic(s),
-    "arabizi_to_arabic": lambda s: lisanet.arabizi_to_arabic(s),
-    "normalize": lambda s: lisanet.normalize(s),
-    "tokenize": lambda s: lisanet.tokenize(s),
-    "lookup": lambda s: lisanet.lookup(s),
-    "run_codeswitch": lambda s: lisanet.run_codeswitch(s),
-    "run_ner": lambda s: lisanet.run_ner(s),
-    "analyze": lambda s: lisanet.analyze(s),
-}
+CALLS = {name: getattr(lisanet, name) for name in lisanet.__all__ if name != "__version__"}
 """
 
 # A notebook that keeps 'count' Arabic comments and runs every text function over them.
@@ -102,7 +93,6 @@ def test_calls_leak_nothing():
     run = subprocess.run([sys.executable, "-c", VARIED_CALLS, str(calls)], capture_output=True,
                          text=True, timeout=7200, check=True)
     growth = {name: int(delta) for name, delta in map(str.split, run.stdout.splitlines())}
-    assert list(growth) == ["detect_script", "normalize_arabic", "arabizi_to_arabic", "normalize",
-                            "tokenize", "lookup", "run_codeswitch", "run_ner", "analyze"]
+    assert sorted(growth) == sorted(name for name in lisanet.__all__ if name != "__version__")
     leaking = {name: delta for name, delta in growth.items() if delta >= 2**20}
     assert not leaking, f"resident size grew over {calls} calls: {leaking}"

@@ -69,31 +69,22 @@ else:
     os.write(1, b"IMPORTED" + bytes([10]))
 """
 
-PARENT_CODE = f"""
-import lisanet
-try:
-    import _testcapi
-except ImportError:
-    print("NO_TESTCAPI")
-    raise SystemExit(0)
-_testcapi.run_in_subinterp({SUBINTERPRETER_CODE!r})
-"""
+def run_with_testcapi(body):
+    """Runs `body` in a fresh interpreter that has _testcapi, and returns what it printed."""
+    code = "try:\n    import _testcapi\nexcept ImportError:\n    raise SystemExit(77)\n" + body
+    run = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True)
+    if run.returncode == 77:
+        pytest.skip("this interpreter has no _testcapi")
+    assert run.returncode == 0, run.stderr
+    return run.stdout
 
 
 def test_import_in_a_second_sub_interpreter_raises_import_error():
-    out = subprocess.run([sys.executable, "-c", PARENT_CODE], capture_output=True, text=True,
-                         check=True).stdout
-    if "NO_TESTCAPI" in out:
-        pytest.skip("this interpreter has no _testcapi")
+    out = run_with_testcapi(f"import lisanet\n_testcapi.run_in_subinterp({SUBINTERPRETER_CODE!r})\n")
     assert "IMPORT_ERROR" in out and "sub-interpreters" in out, out
 
 
 RELEASE_CODE = f"""
-try:
-    import _testcapi
-except ImportError:
-    print("NO_TESTCAPI")
-    raise SystemExit(0)
 import sys
 # The first owner is a sub-interpreter that ends; then a second one owns it and ends; then main.
 for _ in range(2):
@@ -108,15 +99,11 @@ _testcapi.run_in_subinterp({SUBINTERPRETER_CODE!r})
 
 
 def test_ownership_ends_with_the_owning_interpreter():
-    out = subprocess.run([sys.executable, "-c", RELEASE_CODE], capture_output=True, text=True,
-                         check=True).stdout
-    if "NO_TESTCAPI" in out:
-        pytest.skip("this interpreter has no _testcapi")
-    lines = out.splitlines()
-    assert len(lines) == 4 and lines[2] == "MAIN arabic", out
-    assert lines[3].startswith("IMPORT_ERROR") and "sub-interpreters" in lines[3], out
+    lines = run_with_testcapi(RELEASE_CODE).splitlines()
+    assert len(lines) == 4 and lines[2] == "MAIN arabic", lines
+    assert lines[3].startswith("IMPORT_ERROR") and "sub-interpreters" in lines[3], lines
     if sys.version_info < (3, 13):
-        assert lines[:2] == ["IMPORTED", "IMPORTED"], out
+        assert lines[:2] == ["IMPORTED", "IMPORTED"], lines
     # From 3.13 CPython runs a single-phase module's creation in the main interpreter first, so the
     # main interpreter owns lisanet from the start and each sub-interpreter is refused.
 
