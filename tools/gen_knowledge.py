@@ -50,11 +50,17 @@ class Event:
     value: object = None
 
 
-class SyntaxFault(Exception):
+class PlacedFault(Exception):
+    """A fault of a document; end is the byte offset just past the last byte read."""
+
     def __init__(self, description: str, end: int):
         super().__init__(description)
         self.description = description
         self.end = end
+
+
+class SyntaxFault(PlacedFault):
+    """Text that is not JSON, worded as the document's reader words it."""
 
 
 _ESCAPES = {
@@ -102,13 +108,8 @@ def _control_message(c: int) -> str:
             f"{escapes}")
 
 
-class LexError(Exception):
-    """A character no token can hold; end is the offset just past the last byte read."""
-
-    def __init__(self, message: str, end: int):
-        super().__init__(message)
-        self.message = message
-        self.end = end
+class LexError(PlacedFault):
+    """A character no token can hold; the reader words it for its place in the grammar."""
 
 
 # What each place of the grammar expects, as the messages name it.
@@ -294,7 +295,7 @@ class Reader:
             shown = shown.encode("latin-1").decode("utf-8", errors="replace")
             expected = "" if context == "value" else f"; expected {_EXPECTED[context]}"
             raise SyntaxFault(
-                f"syntax error while parsing {context} - {e.message}; last read: '{shown}'{expected}",
+                f"syntax error while parsing {context} - {e.description}; last read: '{shown}'{expected}",
                 e.end) from None
 
     def _unexpected(self, context: str, kind: str, end: int) -> SyntaxFault:
@@ -393,11 +394,8 @@ def position_text(text: bytes, end: int) -> str:
 # The rules of each document, checked event by event in document order.
 
 
-class Refusal(Exception):
-    def __init__(self, description: str, end: int):
-        super().__init__(description)
-        self.description = description
-        self.end = end
+class Refusal(PlacedFault):
+    """JSON that breaks a rule of its document."""
 
 
 def _skip(events: Iterator[Event], first: Event) -> None:

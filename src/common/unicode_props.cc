@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "common/utf8.h"
+
 namespace lisanet {
 namespace {
 
@@ -35,6 +37,25 @@ bool is_alphabetic(char32_t c) {
 bool is_numeric(char32_t c) {
   if (c < 0x80) return c >= '0' && c <= '9';
   return in_ranges(kNumeric, c);
+}
+
+std::string_view trim_white_space(std::string_view s) {
+  std::size_t begin = 0;
+  while (begin < s.size()) {
+    std::size_t next = begin;
+    if (!is_white_space(next_code_point(s, next))) break;
+    begin = next;
+  }
+  std::size_t end = s.size();
+  while (end > begin) {
+    std::size_t start = end - 1;
+    while (start > begin && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) --start;
+    std::size_t next = start;
+    // The unit must end exactly at `end`: stray continuation bytes are not part of a space.
+    if (!is_white_space(next_code_point(s, next)) || next != end) break;
+    end = start;
+  }
+  return s.substr(begin, end - begin);
 }
 
 }  // namespace lisanet

@@ -1,6 +1,8 @@
 // Unicode character properties, from the generated table in unicode_props_data.inc.
 #pragma once
 
+#include <string_view>
+
 namespace lisanet {
 
 // White_Space: U+0009..U+000D, U+0020, U+0085, U+00A0, U+1680, U+2000..U+200A, U+2028, U+2029,
@@ -12,5 +14,9 @@ bool is_alphabetic(char32_t c);
 
 // General category Nd, Nl or No.
 bool is_numeric(char32_t c);
+
+// s without its leading and trailing White_Space characters. Any bytes: a stray continuation byte
+// is never read as part of a space.
+std::string_view trim_white_space(std::string_view s);
 
 }  // namespace lisanet

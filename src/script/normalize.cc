@@ -32,23 +32,11 @@ constexpr char32_t map_arabic(char32_t c) {
 void CollapseWriter::finish(bool may_hold_white_space) {
   flush();
   if (!may_hold_white_space) return;
-  std::size_t end = out_.size();
-  while (end > start_) {
-    std::size_t last = end - 1;
-    while (last > start_ && (static_cast<unsigned char>(out_[last]) & 0xC0) == 0x80) --last;
-    std::size_t next = last;
-    // The unit must end exactly at `end`: stray continuation bytes are not part of a space.
-    if (!is_white_space(next_code_point(out_, next)) || next != end) break;
-    end = last;
-  }
-  if (end < out_.size()) out_.resize(end);
-  std::size_t begin = start_;
-  while (begin < out_.size()) {
-    std::size_t next = begin;
-    if (!is_white_space(next_code_point(out_, next))) break;
-    begin = next;
-  }
-  if (begin > start_) out_.erase(start_, begin - start_);
+  const std::string_view written = std::string_view(out_).substr(start_);
+  const std::string_view kept = trim_white_space(written);
+  const std::size_t begin = start_ + static_cast<std::size_t>(kept.data() - written.data());
+  out_.resize(begin + kept.size());
+  out_.erase(start_, begin - start_);
 }
 
 std::string normalize_arabic(std::string_view text) {

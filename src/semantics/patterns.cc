@@ -65,26 +65,6 @@ std::optional<std::uint32_t> parse_count_impl(std::string_view s, bool arabic_in
   return static_cast<std::uint32_t>(value);
 }
 
-// s without its leading and trailing White_Space characters.
-std::string_view trim_white_space(std::string_view s) {
-  std::size_t begin = 0;
-  while (begin < s.size()) {
-    std::size_t next = begin;
-    if (!is_white_space(next_code_point(s, next))) break;
-    begin = next;
-  }
-  std::size_t end = s.size();
-  while (end > begin) {
-    std::size_t start = end - 1;
-    while (start > begin && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) --start;
-    std::size_t next = start;
-    // The unit must end exactly at `end`: stray continuation bytes are not part of a space.
-    if (!is_white_space(next_code_point(s, next)) || next != end) break;
-    end = start;
-  }
-  return s.substr(begin, end - begin);
-}
-
 // Splits s at its only ":" into hour and minute; false when s has no ":" or more than one.
 bool split_at_colon(std::string_view s, std::string_view& hour, std::string_view& minute) {
   const std::size_t colon = s.find(':');
