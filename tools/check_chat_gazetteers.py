@@ -42,7 +42,7 @@ LATIN_EXTRA = set("0123456789 -'.&")
 PROCLITICS = ("و", "ف", "ب", "ل", "ك")
 # Names whose first letter only looks like a proclitic on another listed name: the Moroccan town
 # Oujda beside the Saudi port Jeddah, and first names that contain a shorter one.
-NOT_PROCLITIC = {"وجدة", "كريم", "وسام", "بسام", "ولاء", "لبنى", "وهبة", "فهيمة", "كنزة", "بلبل"}
+NOT_PROCLITIC = {"وجدة", "وجده", "كريم", "وسام", "بسام", "ولاء", "لبنى", "وهبة", "فهيمة", "كنزة", "بلبل"}
 
 
 def _is_latin_letter(ch):
