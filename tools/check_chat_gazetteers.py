@@ -41,8 +41,9 @@ LATIN_EXTRA = set("0123456789 -'.&")
 # The one-letter proclitics chat attaches to a name (and, to, so, in/with, like), and the vocative.
 PROCLITICS = ("و", "ف", "ب", "ل", "ك")
 # Names whose first letter only looks like a proclitic on another listed name: the Moroccan town
-# Oujda beside the Saudi port Jeddah, and first names that contain a shorter one.
-NOT_PROCLITIC = {"وجدة", "وجده", "كريم", "وسام", "بسام", "ولاء", "لبنى", "وهبة", "فهيمة", "كنزة", "بلبل"}
+# Oujda beside the Saudi port Jeddah, Lausanne beside Ouazzane, and first names that contain a
+# shorter one.
+NOT_PROCLITIC = {"وجدة", "وجده", "لوزان", "كريم", "وسام", "بسام", "ولاء", "لبنى", "وهبة", "فهيمة", "كنزة", "بلبل"}
 
 
 def _is_latin_letter(ch):
