@@ -43,7 +43,7 @@ PROCLITICS = ("و", "ف", "ب", "ل", "ك")
 # Names whose first letter only looks like a proclitic on another listed name: the Moroccan town
 # Oujda beside the Saudi port Jeddah, Lausanne beside Ouazzane, and first names that contain a
 # shorter one.
-NOT_PROCLITIC = {"وجدة", "وجده", "لوزان", "كابل", "كريم", "وسام", "بسام", "ولاء", "لبنى", "وهبة", "فهيمة", "كنزة", "بلبل"}
+NOT_PROCLITIC = {"وجدة", "وجده", "لوزان", "كابل", "برشيد", "بنيس", "لحسن", "كريم", "وسام", "بسام", "ولاء", "لبنى", "وهبة", "فهيمة", "كنزة", "بلبل"}
 
 
 def _is_latin_letter(ch):
