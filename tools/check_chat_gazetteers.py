@@ -38,12 +38,12 @@ ARABIC_ALLOWED = re.compile("^[\u0621-\u063a\u0641-\u064a\u067e\u0686\u06a4\u06a
                             "0-9\u0660-\u0669 ]+$")
 LATIN_EXTRA = set("0123456789 -'.&")
 
-# The one-letter proclitics chat attaches to a name (and, to, so, in/with, like), and the vocative.
+# The one-letter proclitics chat attaches to a name: and, so, in/with, to, like.
 PROCLITICS = ("و", "ف", "ب", "ل", "ك")
-# Names whose first letter only looks like a proclitic on another listed name: the Moroccan town
-# Oujda beside the Saudi port Jeddah, Lausanne beside Ouazzane, and first names that contain a
-# shorter one.
-NOT_PROCLITIC = {"وجدة", "وجده", "لوزان", "كابل", "برشيد", "بنيس", "لحسن", "كريم", "وسام", "بسام", "ولاء", "لبنى", "وهبة", "فهيمة", "كنزة", "بلبل"}
+# Names whose first letter only looks like a proclitic on another listed name, each beside the name
+# it would be split into: Oujda and Jeddah, Lausanne and Ouazzane, Berrechid and Rachid, Kabul and
+# Apple, Bennis and Nice, Karim and Rim, Lahcen and Hassan.
+NOT_PROCLITIC = {"وجدة", "وجده", "لوزان", "برشيد", "كابل", "بنيس", "كريم", "لحسن"}
 
 
 def _is_latin_letter(ch):
@@ -157,9 +157,9 @@ def check_entry(where, entry, report):
         report.fault(where, "common_word is written only as true (leave it out otherwise)")
     spellings = []
     for script in ("arabic", "latin"):
-        values = entry.get(script, [])
+        values = entry.get(script)
         if not isinstance(values, list):
-            report.fault(where, f"'{script}' must be a list")
+            report.fault(where, f"'{script}' must be a list (empty when the name has no such spelling)")
             continue
         seen = set()
         for text in values:
@@ -213,7 +213,8 @@ def check(paths):
     for text in sorted(arabic):
         base = proclitic_base(text, arabic)
         if base is not None:
-            report.fault(arabic[text], f"{text!r} is the listed {base!r} behind a proclitic: list the bare name only")
+            report.fault(arabic[text], f"{text!r} is the listed {base!r} behind a proclitic: "
+                                       "list the bare name only")
     return report, rows, labels_of
 
 
@@ -226,15 +227,17 @@ def print_counts(rows, labels_of, out=sys.stdout):
             bucket[1] += row[4]
             bucket[2] += row[5]
             bucket[3] += row[6]
-        print(f"\n{title:<46} {'entries':>8} {'flagged':>8} {'arabic':>8} {'latin':>8}", file=out)
+        width = max(len(title), *(len(str(name)) for name in counts))
+        print(f"\n{title:<{width}} {'entries':>8} {'flagged':>8} {'arabic':>8} {'latin':>8}", file=out)
         for name in sorted(counts, key=str):
-            print(f"{name:<46} " + " ".join(f"{n:>8}" for n in counts[name]), file=out)
+            print(f"{name:<{width}} " + " ".join(f"{n:>8}" for n in counts[name]), file=out)
         total = [sum(c[i] for c in counts.values()) for i in range(4)]
-        print(f"{'total':<46} " + " ".join(f"{n:>8}" for n in total), file=out)
+        print(f"{'total':<{width}} " + " ".join(f"{n:>8}" for n in total), file=out)
 
     table("label", lambda row: row[2])
     table("label / kind", lambda row: f"{row[2]} / {row[3]}")
     table("source file (licence)", lambda row: f"{row[0]} ({row[1]})")
+    table("licence", lambda row: str(row[1]))
     shared = sorted(text for text, labels in labels_of.items() if len(labels) > 1)
     print(f"\nspellings under more than one label: {len(shared)}", file=out)
     for text in shared:
