@@ -33,7 +33,8 @@ def loc(arabic=(), latin=(), kind="city", **extra):
 
 
 def faults_of(tmp_path, *docs):
-    report, _, _ = checker.check([write_doc(tmp_path / f"entities_{i}.json", *d) for i, d in enumerate(docs)])
+    paths = [write_doc(tmp_path / f"entities_{i}.json", *doc) for i, doc in enumerate(docs)]
+    report, _, _ = checker.check(paths)
     return report.faults
 
 
@@ -44,20 +45,29 @@ def test_shipped_gazetteers_pass_their_checker():
     assert "0 fault(s)" in run.stdout
 
 
-def test_shipped_gazetteers_cover_each_label_and_name_their_sources_in_notice():
-    notice = (ROOT / "NOTICE").read_text("utf-8")
-    labels = set()
-    for path in sorted((ROOT / "data/chat").glob("entities_*.json")):
-        doc = json.loads(path.read_text("utf-8"))
-        labels |= {e["label"] for e in doc["entries"]}
-        if doc["source"] != TEAM[0]:
-            assert f"data/chat/{path.name}" in notice, path.name
+def shipped_documents():
+    return {path.name: json.loads(path.read_text("utf-8"))
+            for path in sorted((ROOT / "data/chat").glob("entities_*.json"))}
+
+
+def test_shipped_gazetteers_cover_each_label():
+    labels = {e["label"] for doc in shipped_documents().values() for e in doc["entries"]}
     assert labels == {"LOC", "ORG", "PERSON"}
+
+
+def test_every_source_but_the_team_is_named_in_notice():
+    notice = ROOT / "NOTICE"
+    if not notice.exists():  # the wheel tests run on a copy of tests/, data/ and tools/ only
+        pytest.skip("NOTICE is not beside this copy of the tests")
+    text = notice.read_text("utf-8")
+    for name, doc in shipped_documents().items():
+        if doc["source"] != TEAM[0]:
+            assert f"data/chat/{name}" in text, name
 
 
 @pytest.mark.parametrize("entries, header, expected", [
     ([loc(["الرباط"])], {"source": TEAM[0], "about": "x", "licence": TEAM[1]}, "must start with the keys"),
-    ([loc(["الرباط"])], {"about": "x", "source": "some site", "licence": "CC BY-NC 4.0"}, "is not one that ships"),
+    ([loc(["الرباط"])], {"about": "x", "source": "a site", "licence": "CC BY-NC 4.0"}, "is not one that ships"),
     ([loc(["الرباط"])], {"about": "x", "source": TEAM[0], "licence": "CC BY 4.0"}, "team-written source"),
     ([{"label": "LOC", "kind": "club", "arabic": ["الوداد"], "latin": []}], None, "is not a kind of LOC"),
     ([{"label": "NORP", "kind": "city", "arabic": ["الرباط"], "latin": []}], None, "is not one of"),
