@@ -1,0 +1,192 @@
+"""Flat tables: one row per entity, token, language span or line, for data teams.
+
+Every table names things the same way:
+
+- ``file``, ``line``: where the item came from; then the input's own fields (an id, ...);
+- ``text``: the row's own text (the entity, the token, the span; in ``lines``, the line itself);
+- ``start``, ``end``: code-point offsets of that text in the line (end excluded);
+- ``entity``, ``token``, ``span``: the row's position within its line, from 0;
+- ``token_start``, ``token_end``: the tokens an entity or span covers (end excluded), positions
+  that the ``token`` column of the tokens table uses too;
+- ``label``: an entity type (or a token's entity tag); ``lang``: a language;
+- ``error``: set on the one row a bad item gives, whose other columns are then empty.
+
+The batch engine writes these rows in C++; `rows` below is the same table computed from the
+Python values the functions return, which is what the engine is tested against.
+"""
+from __future__ import annotations
+
+TABLES = ("entities", "tokens", "spans", "lines")
+UNIT_TABLES = ("entities", "tokens", "spans")
+
+LANGS = ("darija", "fr", "en", "es", "num", "punct", "other", "unknown")
+
+
+def _kind(function: str, mode: str | None) -> str:
+    """What a call's result is: "entities", "codeswitch", "words" (analyze's per-token list),
+    "compact", or the function's own name."""
+    if function == "run_ner":
+        return "entities"
+    if function == "run_codeswitch":
+        return "codeswitch"
+    if function == "analyze":
+        if mode == "ner":
+            return "entities"
+        if mode == "codeswitch":
+            return "codeswitch"
+        return "compact" if mode == "compact" else "words"
+    return function
+
+
+def default_table(function: str, mode: str | None = None) -> str:
+    """entities for run_ner, spans for run_codeswitch, tokens for tokenize and analyze, lines
+    otherwise (analyze's ner and codeswitch modes as run_ner and run_codeswitch)."""
+    kind = _kind(function, mode)
+    if kind == "entities":
+        return "entities"
+    if kind == "codeswitch":
+        return "spans"
+    if kind in ("tokenize", "words", "compact"):
+        return "tokens"
+    return "lines"
+
+
+def tables_of(function: str, mode: str | None = None, fields=None) -> tuple[str, ...]:
+    """The tables a call's results give."""
+    kind = _kind(function, mode)
+    if kind == "entities":
+        return ("entities", "tokens", "lines")
+    if kind == "codeswitch":
+        return ("spans", "tokens", "lines")
+    if kind == "tokenize" or kind == "compact" or (kind == "words" and fields is None):
+        return ("tokens", "lines")
+    return ("lines",)
+
+
+# Column names and types (pyarrow type names) of each table, after file, line and the input's
+# fields (for plain text, "text" in the lines table); "error" comes last in every table.
+def columns(table: str, function: str, mode: str | None = None) -> list[tuple[str, str]]:
+    kind = _kind(function, mode)
+    if table == "entities":
+        return [("entity", "int64"), ("text", "string"), ("label", "string"), ("start", "int64"),
+                ("end", "int64"), ("token_start", "int64"), ("token_end", "int64"),
+                ("confidence", "float64")]
+    if table == "spans":
+        return [("span", "int64"), ("text", "string"), ("lang", "string"), ("start", "int64"),
+                ("end", "int64"), ("token_start", "int64"), ("token_end", "int64")]
+    if table == "tokens":
+        head = [("token", "int64"), ("text", "string"), ("start", "int64"), ("end", "int64")]
+        if kind == "tokenize":
+            return head + [("is_punct", "bool")]
+        if kind == "entities":
+            return head + [("label", "string")]
+        if kind == "codeswitch":
+            return head + [("lang", "string"), ("latin", "string"), ("confidence", "float64")]
+        if kind == "compact":
+            return head + [("lang", "string")]
+        return head + _READING
+    # lines: the line's text comes with the input's fields
+    if kind == "detect_script":
+        return [("script", "string")]
+    if kind == "normalize_arabic":
+        return [("normalized", "string")]
+    if kind == "arabizi_to_arabic":
+        return [("arabic", "string")]
+    if kind == "normalize":
+        return [("normalized", "string"), ("script", "string"), ("method", "string")]
+    if kind == "lookup":
+        return _READING
+    if kind == "codeswitch":
+        return [("tokens", "int64"), ("spans", "int64")] + [(lang, "float64") for lang in LANGS]
+    if kind == "entities":
+        return [("tokens", "int64"), ("entities", "int64")]
+    return [("tokens", "int64")]
+
+
+# A word's first reading, as lookup's lines and analyze's tokens show it.
+_READING = [("lang", "string"), ("latin", "string"), ("category", "string"), ("stem", "string"),
+            ("semantic", "string"), ("confidence", "float64")]
+
+
+def _reading(word: dict) -> dict:
+    first = word["entries"][0] if word["entries"] else None
+    return {
+        "lang": first["lang"] if first else None,
+        "latin": first["latin_word"] if first else None,
+        "category": first["category"] if first else None,
+        "stem": word["stem"]["matched_stem"] if word["stem"] else None,
+        "semantic": word["semantic"],
+        "confidence": word["confidence"],
+    }
+
+
+def rows(table: str, function: str, text: str, result, *, mode: str | None = None,
+         tokenize=None) -> list[dict]:
+    """The table's rows for one item (without file, line and the input's fields), from the value
+    the function returned for `text`. `tokenize` is the same profile's tokenize, which locates
+    the tokens of run_ner and run_codeswitch in the text."""
+    kind = _kind(function, mode)
+    if table == "entities":
+        return [
+            {"entity": i, "text": e["text"], "label": e["entity_type"], "start": e["start"],
+             "end": e["end"],
+             "token_start": e["token_indices"][0] if e["token_indices"] else None,
+             "token_end": e["token_indices"][-1] + 1 if e["token_indices"] else None,
+             "confidence": e["confidence"]}
+            for i, e in enumerate(result["entities"])
+        ]
+    if table == "spans":
+        out, next_token, tokens = [], 0, result["tokens"]
+        for i, s in enumerate(result["spans"]):
+            first = next_token
+            while next_token < len(tokens) and tokens[next_token]["lang"] == s["lang"]:
+                next_token += 1
+            out.append({"span": i, "text": s["text"], "lang": s["lang"], "start": s["start"],
+                        "end": s["end"], "token_start": first, "token_end": next_token})
+        return out
+    if table == "tokens":
+        if kind == "tokenize":
+            return [{"token": i, "text": t["text"], "start": t["char_offset"],
+                     "end": t["char_offset"] + len(t["text"]), "is_punct": t["is_punct"]}
+                    for i, t in enumerate(result)]
+        if kind in ("entities", "codeswitch"):
+            own = tokenize(text)
+            tokens = result["tokens"]
+            located = len(own) == len(tokens) and all(a["text"] == b["token"] for a, b in zip(own, tokens))
+            out = []
+            for t, o in zip(tokens, own if located else [None] * len(tokens)):
+                row = {"token": t["index"], "text": t["token"],
+                       "start": o["char_offset"] if o else None,
+                       "end": o["char_offset"] + len(t["token"]) if o else None}
+                if kind == "entities":
+                    row["label"] = t["ner_tag"]
+                else:
+                    row.update(lang=t["lang"], latin=t["latin"], confidence=t["confidence"])
+                out.append(row)
+            return out
+        if kind == "compact":
+            own = tokenize(text)
+            return [{"token": w["index"], "text": w["token"], "start": o["char_offset"],
+                     "end": o["char_offset"] + len(w["token"]), "lang": w["lang"]}
+                    for w, o in zip(result, own)]
+        return [{"token": w["index"], "text": w["token"], "start": w["char_offset"],
+                 "end": w["char_offset"] + len(w["token"]), **_reading(w)} for w in result]
+    # lines
+    row: dict = {}
+    if kind == "detect_script":
+        row["script"] = result
+    elif kind == "normalize_arabic":
+        row["normalized"] = result
+    elif kind == "arabizi_to_arabic":
+        row["arabic"] = result
+    elif kind == "normalize":
+        row.update(normalized=result["normalized"], script=result["script"], method=result["method"])
+    elif kind == "lookup":
+        row.update(_reading(result))
+    elif kind == "codeswitch":
+        row.update(tokens=len(result["tokens"]), spans=len(result["spans"]), **result["stats"])
+    elif kind == "entities":
+        row.update(tokens=len(result["tokens"]), entities=len(result["entities"]))
+    else:
+        row["tokens"] = len(result)
+    return [row]
