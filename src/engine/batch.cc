@@ -18,6 +18,17 @@ constexpr std::size_t kBlockItems = 32;
 // one outsized item does not keep its memory for the rest of the input.
 constexpr std::size_t kKeptPieceBytes = std::size_t{4} << 20;
 
+// "file":F,"line":N, or "line":N alone when the request names no file.
+void append_place(std::string& out, const Request& request, const Item& item) {
+  if (!request.file_json.empty()) {
+    out += "\"file\":";
+    out += request.file_json;
+    out += ',';
+  }
+  out += "\"line\":";
+  json::append_count(out, item.line);
+}
+
 }  // namespace
 
 struct Engine::Block {
@@ -108,10 +119,8 @@ void Engine::run_block(const Request& request, std::span<const Item> items, Bloc
       switch (request.form) {
         case Form::kRecords:
         case Form::kRows:
-          out += "{\"file\":";
-          out += request.file_json;
-          out += ",\"line\":";
-          json::append_count(out, item.line);
+          out += '{';
+          append_place(out, request, item);
           if (!item.fields.empty()) {
             out += ',';
             out += item.fields;
@@ -134,6 +143,8 @@ void Engine::run_block(const Request& request, std::span<const Item> items, Bloc
           json::append_string(out, reason);
           out += "}\n";
           break;
+        case Form::kDiscard:
+          break;
       }
       continue;
     }
@@ -142,10 +153,8 @@ void Engine::run_block(const Request& request, std::span<const Item> items, Bloc
     ++block.done;
     switch (request.form) {
       case Form::kRecords:
-        out += "{\"file\":";
-        out += request.file_json;
-        out += ",\"line\":";
-        json::append_count(out, item.line);
+        out += '{';
+        append_place(out, request, item);
         if (!item.fields.empty()) {
           out += ',';
           out += item.fields;
@@ -163,10 +172,8 @@ void Engine::run_block(const Request& request, std::span<const Item> items, Bloc
         break;
       case Form::kRows: {
         std::string& prefix = scratch.prefix;
-        prefix.assign("\"file\":");
-        prefix += request.file_json;
-        prefix += ",\"line\":";
-        json::append_count(prefix, item.line);
+        prefix.clear();
+        append_place(prefix, request, item);
         if (!item.fields.empty()) {
           prefix += ',';
           prefix += item.fields;
@@ -180,6 +187,8 @@ void Engine::run_block(const Request& request, std::span<const Item> items, Bloc
       case Form::kValues:
         append_result(out, task, item.text, scratch.outcome);
         out += '\n';
+        break;
+      case Form::kDiscard:
         break;
     }
   }

@@ -43,6 +43,7 @@ enum class Form : std::uint8_t {
   kRows,      // the rows of a table; a bad item gives one row {"file", "line", <the fields>,
               // "error"}
   kValues,    // the bare result JSON; a bad item gives {"error": REASON}
+  kDiscard,   // nothing: the results are computed and dropped (what the core alone costs)
 };
 
 struct Request {
@@ -51,7 +52,8 @@ struct Request {
   Table table = Table::kLines;  // for kRows
   bool check_utf8 = false;      // the items are raw lines: invalid UTF-8 gives an error
   bool text_member = true;      // an item without fields carries its text as "text"
-  std::string_view file_json;   // the input's name as a JSON string, quotes included
+  std::string_view file_json;   // the input's name as a JSON string, quotes included; empty:
+                                // records and rows have no "file"
   std::string_view file_name;   // the same name as text, for readable error lines
   bool strict = false;          // stop at the first bad item: no output for it or after it
 };
