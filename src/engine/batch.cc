@@ -19,7 +19,7 @@ constexpr std::size_t kBlockItems = 32;
 constexpr std::size_t kKeptPieceBytes = std::size_t{4} << 20;
 
 // "file":F,"line":N, or "line":N alone when the request names no file.
-void append_place(std::string& out, const Request& request, const Item& item) {
+void append_place(OutBuffer& out, const Request& request, const Item& item) {
   if (!request.file_json.empty()) {
     out += "\"file\":";
     out += request.file_json;
@@ -41,7 +41,7 @@ struct Engine::Block {
 
 struct Engine::Scratch {
   Outcome outcome;
-  std::string prefix;  // the members every table row of an item starts with
+  OutBuffer prefix;    // the members every table row of an item starts with
   std::string reason;  // a bad item's reason, when the engine finds it
 };
 
@@ -89,21 +89,20 @@ Engine::~Engine() = default;
 
 std::size_t Engine::output_size() const {
   std::size_t total = 0;
-  for (const std::string& piece : output()) total += piece.size();
+  for (const OutBuffer& piece : output()) total += piece.size();
   return total;
 }
 
 void Engine::run_block(const Request& request, std::span<const Item> items, Block& block,
                        Scratch& scratch) {
-  std::string& out = pieces_[static_cast<std::size_t>(&block - blocks_.data())];
+  OutBuffer& out = pieces_[static_cast<std::size_t>(&block - blocks_.data())];
   const Task& task = *request.task;
   for (const Item& item : items) {
     std::string_view reason = item.error;
     if (reason.empty() && request.check_utf8) {
       const std::size_t at = invalid_utf8_at(item.text);
       if (at != std::string_view::npos) {
-        scratch.reason = "invalid UTF-8 at byte ";
-        json::append_count(scratch.reason, at);
+        scratch.reason = "invalid UTF-8 at byte " + std::to_string(at);
         reason = scratch.reason;
       }
     }
@@ -171,7 +170,7 @@ void Engine::run_block(const Request& request, std::span<const Item> items, Bloc
         out += '\n';
         break;
       case Form::kRows: {
-        std::string& prefix = scratch.prefix;
+        OutBuffer& prefix = scratch.prefix;
         prefix.clear();
         append_place(prefix, request, item);
         if (!item.fields.empty()) {
@@ -181,7 +180,7 @@ void Engine::run_block(const Request& request, std::span<const Item> items, Bloc
           prefix += ",\"text\":";
           json::append_string(prefix, item.text);
         }
-        append_rows(out, task, request.table, prefix, item.text, scratch.outcome);
+        append_rows(out, task, request.table, prefix.view(), item.text, scratch.outcome);
         break;
       }
       case Form::kValues:
@@ -198,9 +197,9 @@ Counts Engine::run(const Request& request, std::span<const Item> items) {
   const std::size_t count = (items.size() + kBlockItems - 1) / kBlockItems;
   blocks_.assign(count, Block{});
   if (pieces_.size() < count) pieces_.resize(count);
-  for (std::string& piece : pieces_) {
+  for (OutBuffer& piece : pieces_) {
     if (piece.capacity() > kKeptPieceBytes) {
-      std::string().swap(piece);
+      piece.release();
     } else {
       piece.clear();
     }

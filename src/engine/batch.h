@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/out_buffer.h"
 #include "engine/tables.h"
 #include "engine/task.h"
 #include "engine/worker_pool.h"
@@ -81,7 +82,7 @@ class Engine {
   Counts run(const Request& request, std::span<const Item> items);
 
   // The output of the last run: these pieces, in order, joined.
-  std::span<const std::string> output() const { return {pieces_.data(), used_}; }
+  std::span<const OutBuffer> output() const { return {pieces_.data(), used_}; }
   std::size_t output_size() const;
 
  private:
@@ -93,7 +94,7 @@ class Engine {
   WorkerPool pool_;
   std::vector<std::unique_ptr<Scratch>> scratch_;  // one per thread
   std::vector<Block> blocks_;
-  std::vector<std::string> pieces_;  // one per block; kept between runs, so their storage is reused
+  std::vector<OutBuffer> pieces_;  // one per block; kept between runs, so their storage is reused
   std::size_t used_ = 0;             // pieces of the last run
 };
 

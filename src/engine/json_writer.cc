@@ -51,71 +51,119 @@ Digits shortest_digits(double value) {
 
 // Writes the digits in plain notation (the point placed by the exponent, ".0" when the value is
 // whole) or in scientific notation with a signed exponent of at least `exponent_width` digits.
-void append_digits(std::string& out, const Digits& d, bool plain, int exponent_width) {
-  const std::string_view digits(d.digits, static_cast<std::size_t>(d.count));
+void append_digits(OutBuffer& out, const Digits& d, bool plain, int exponent_width) {
+  // At most 17 digits, 24 zeros or 5 exponent characters around them: 64 bytes hold any of them.
+  char* p = out.reserve(64);
   if (plain) {
     const int point = d.exponent + 1;  // digits before the decimal point
     if (point <= 0) {
-      out += "0.";
-      out.append(static_cast<std::size_t>(-point), '0');
-      out += digits;
+      *p++ = '0';
+      *p++ = '.';
+      for (int i = point; i < 0; ++i) *p++ = '0';
+      std::memcpy(p, d.digits, static_cast<std::size_t>(d.count));
+      p += d.count;
     } else if (point >= d.count) {
-      out += digits;
-      out.append(static_cast<std::size_t>(point - d.count), '0');
-      out += ".0";
+      std::memcpy(p, d.digits, static_cast<std::size_t>(d.count));
+      p += d.count;
+      for (int i = d.count; i < point; ++i) *p++ = '0';
+      *p++ = '.';
+      *p++ = '0';
     } else {
-      out += digits.substr(0, static_cast<std::size_t>(point));
-      out += '.';
-      out += digits.substr(static_cast<std::size_t>(point));
+      std::memcpy(p, d.digits, static_cast<std::size_t>(point));
+      p += point;
+      *p++ = '.';
+      std::memcpy(p, d.digits + point, static_cast<std::size_t>(d.count - point));
+      p += d.count - point;
     }
+    out.commit(p);
     return;
   }
-  out += digits[0];
+  *p++ = d.digits[0];
   if (d.count > 1) {
-    out += '.';
-    out += digits.substr(1);
+    *p++ = '.';
+    std::memcpy(p, d.digits + 1, static_cast<std::size_t>(d.count - 1));
+    p += d.count - 1;
   }
-  out += 'e';
-  out += d.exponent < 0 ? '-' : '+';
+  *p++ = 'e';
+  *p++ = d.exponent < 0 ? '-' : '+';
   const unsigned magnitude = static_cast<unsigned>(d.exponent < 0 ? -d.exponent : d.exponent);
-  if (magnitude < 10 && exponent_width == 2) out += '0';
-  append_count(out, magnitude);
+  if (magnitude < 10 && exponent_width == 2) *p++ = '0';
+  p = std::to_chars(p, p + 8, magnitude).ptr;
+  out.commit(p);
+}
+
+// The usual floats of results (confidences, probabilities, shares rounded to two decimals) are
+// decimals of at most four places below 10^9. For such a value that decimal is the shortest that
+// reads back to it (decimals of four places lie 10^-4 apart, far more than a double's spacing
+// there, so no other decimal of as few digits reads back to it), and both formats write it in
+// plain notation. Writes it and returns true, or returns false for any other value (positive,
+// finite, not zero).
+bool append_short_decimal(OutBuffer& out, double value) {
+  if (!(value < 1e9)) return false;
+  const double scaled = std::nearbyint(value * 10000.0);
+  if (scaled / 10000.0 != value) return false;
+  const auto units = static_cast<std::uint64_t>(scaled);
+  char* p = out.reserve(24);
+  p = std::to_chars(p, p + 10, units / 10000).ptr;
+  *p++ = '.';
+  unsigned fraction = static_cast<unsigned>(units % 10000);
+  if (fraction == 0) {
+    *p++ = '0';
+  } else {
+    char places[4];
+    for (int i = 3; i >= 0; --i) {
+      places[i] = static_cast<char>('0' + fraction % 10);
+      fraction /= 10;
+    }
+    int kept = 4;
+    while (places[kept - 1] == '0') --kept;
+    std::memcpy(p, places, static_cast<std::size_t>(kept));
+    p += kept;
+  }
+  out.commit(p);
+  return true;
 }
 
 }  // namespace
 
-void append_string(std::string& out, std::string_view utf8) {
-  out.reserve(out.size() + utf8.size() + 2);
-  out += '"';
+void append_string(OutBuffer& out, std::string_view utf8) {
+  // The worst case, every byte a \u00XX escape, is reserved once: the loop writes through a
+  // pointer.
+  char* p = out.reserve(utf8.size() * 6 + 2);
+  *p++ = '"';
   const char* run = utf8.data();
   const char* const end = run + utf8.size();
-  for (const char* p = run; p < end; ++p) {
-    const char escape = kEscapes[static_cast<unsigned char>(*p)];
+  for (const char* s = run; s < end; ++s) {
+    const char escape = kEscapes[static_cast<unsigned char>(*s)];
     if (escape == 0) continue;
-    out.append(run, static_cast<std::size_t>(p - run));
-    run = p + 1;
-    out += '\\';
+    std::memcpy(p, run, static_cast<std::size_t>(s - run));
+    p += s - run;
+    run = s + 1;
+    *p++ = '\\';
     if (escape != 'u') {
-      out += escape;
+      *p++ = escape;
       continue;
     }
     static constexpr char kHex[] = "0123456789abcdef";
-    const auto byte = static_cast<unsigned char>(*p);
-    const char code[5] = {'u', '0', '0', kHex[byte >> 4], kHex[byte & 0xF]};
-    out.append(code, sizeof code);
+    const auto byte = static_cast<unsigned char>(*s);
+    *p++ = 'u';
+    *p++ = '0';
+    *p++ = '0';
+    *p++ = kHex[byte >> 4];
+    *p++ = kHex[byte & 0xF];
   }
-  out.append(run, static_cast<std::size_t>(end - run));
-  out += '"';
+  std::memcpy(p, run, static_cast<std::size_t>(end - run));
+  p += end - run;
+  *p++ = '"';
+  out.commit(p);
 }
 
-void append_count(std::string& out, std::uint64_t value) {
-  char buffer[24];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  (void)ec;
-  out.append(buffer, static_cast<std::size_t>(end - buffer));
+void append_count(OutBuffer& out, std::uint64_t value) {
+  char* p = out.reserve(20);
+  out.commit(std::to_chars(p, p + 20, value).ptr);
 }
 
-void append_float(std::string& out, double value) {
+void append_float(OutBuffer& out, double value) {
   if (!std::isfinite(value)) {
     append_null(out);
     return;
@@ -125,11 +173,12 @@ void append_float(std::string& out, double value) {
     out += "0.0";
     return;
   }
+  if (append_short_decimal(out, std::fabs(value))) return;
   const Digits d = shortest_digits(std::fabs(value));
   append_digits(out, d, d.exponent >= -5 && d.exponent < 16, 1);
 }
 
-void append_python_float(std::string& out, double value) {
+void append_python_float(OutBuffer& out, double value) {
   if (std::isnan(value)) {
     out += "nan";
     return;
@@ -143,6 +192,7 @@ void append_python_float(std::string& out, double value) {
     out += "0.0";
     return;
   }
+  if (append_short_decimal(out, std::fabs(value))) return;
   const Digits d = shortest_digits(std::fabs(value));
   append_digits(out, d, d.exponent >= -4 && d.exponent < 16, 2);
 }

@@ -24,7 +24,7 @@ bool reads_as_full(const Task& task) {
   });
 }
 
-void append_spans(std::string& out, const CodeSwitchResult& result) {
+void append_spans(OutBuffer& out, const CodeSwitchResult& result) {
   bool first = true;
   for (const LangSpan& span : result.spans) {
     if (!first) out += "  ";
@@ -36,7 +36,7 @@ void append_spans(std::string& out, const CodeSwitchResult& result) {
   }
 }
 
-void append_entities(std::string& out, const NerOutput& output) {
+void append_entities(OutBuffer& out, const NerOutput& output) {
   if (output.entities.empty()) {
     out += "(no entities)";
     return;
@@ -53,7 +53,7 @@ void append_entities(std::string& out, const NerOutput& output) {
   }
 }
 
-void append_lookup(std::string& out, const WordAnalysis& word) {
+void append_lookup(OutBuffer& out, const WordAnalysis& word) {
   if (word.entries.empty()) {
     out += "(unknown)";
     return;
@@ -78,7 +78,7 @@ void append_lookup(std::string& out, const WordAnalysis& word) {
 }
 
 template <typename Optional>
-void append_or_dash(std::string& out, const Optional& value) {
+void append_or_dash(OutBuffer& out, const Optional& value) {
   if (value) {
     out += *value;
   } else {
@@ -87,7 +87,7 @@ void append_or_dash(std::string& out, const Optional& value) {
 }
 
 // One requested value as str() shows it.
-void append_field(std::string& out, const WordAnalysis& word, AnalyzeField field) {
+void append_field(OutBuffer& out, const WordAnalysis& word, AnalyzeField field) {
   const Entry* first = word.entries.empty() ? nullptr : &word.entries.front();
   switch (field) {
     case AnalyzeField::kToken:
@@ -139,7 +139,7 @@ void append_field(std::string& out, const WordAnalysis& word, AnalyzeField field
   }
 }
 
-void append_analysis(std::string& out, const Task& task, const Outcome& outcome) {
+void append_analysis(OutBuffer& out, const Task& task, const Outcome& outcome) {
   if (task.mode == AnalyzeMode::kCodeswitch) return append_spans(out, outcome.codeswitch);
   if (task.mode == AnalyzeMode::kNer) return append_entities(out, outcome.ner);
   const bool full = reads_as_full(task);
@@ -174,7 +174,7 @@ void append_analysis(std::string& out, const Task& task, const Outcome& outcome)
 
 }  // namespace
 
-void append_readable(std::string& out, const Task& task, const Outcome& outcome) {
+void append_readable(OutBuffer& out, const Task& task, const Outcome& outcome) {
   const std::size_t start = out.size();
   switch (task.function) {
     case Function::kDetectScript:
@@ -214,7 +214,7 @@ void append_readable(std::string& out, const Task& task, const Outcome& outcome)
       append_analysis(out, task, outcome);
       break;
   }
-  std::replace_if(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(),
+  std::replace_if(out.data() + start, out.data() + out.size(),
                   [](char c) { return c == '\n' || c == '\r'; }, ' ');
 }
 

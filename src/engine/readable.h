@@ -2,9 +2,9 @@
 // companion's formatters write it from the Python value.
 #pragma once
 
-#include <string>
 #include <string_view>
 
+#include "engine/out_buffer.h"
 #include "engine/task.h"
 
 namespace lisanet::engine {
@@ -22,6 +22,6 @@ namespace lisanet::engine {
 //                   values of its keys but "index" (compact, requested fields) joined by "/", with
 //                   "-" for null, JSON for lists and records, Python's str() for numbers; tokens
 //                   joined by two spaces; modes codeswitch and ner as run_codeswitch and run_ner.
-void append_readable(std::string& out, const Task& task, const Outcome& outcome);
+void append_readable(OutBuffer& out, const Task& task, const Outcome& outcome);
 
 }  // namespace lisanet::engine

@@ -9,7 +9,7 @@ namespace {
 // Appends the tokens one by one as the tokenizer hands them over: no token list is built.
 class TokenWriter final : public TokenSink {
  public:
-  explicit TokenWriter(std::string& out) : out_(out) {}
+  explicit TokenWriter(OutBuffer& out) : out_(out) {}
   void token(std::string_view text, std::uint64_t char_offset, bool is_punct) override {
     if (!first_) out_ += ',';
     first_ = false;
@@ -17,11 +17,11 @@ class TokenWriter final : public TokenSink {
   }
 
  private:
-  std::string& out_;
+  OutBuffer& out_;
   bool first_ = true;
 };
 
-void append_stats(std::string& out, const LangStats& stats) {
+void append_stats(OutBuffer& out, const LangStats& stats) {
   out += "{\"darija\":";
   append_float(out, stats.darija);
   out += ",\"fr\":";
@@ -43,7 +43,7 @@ void append_stats(std::string& out, const LangStats& stats) {
 
 // A list of the records' JSON, each written by append(out, record).
 template <typename Records, typename Append>
-void append_list(std::string& out, const Records& records, Append append) {
+void append_list(OutBuffer& out, const Records& records, Append append) {
   out += '[';
   bool first = true;
   for (const auto& record : records) {
@@ -84,7 +84,7 @@ std::string_view method_label(NormalizeMethod method) {
   return "none";
 }
 
-void append_token(std::string& out, std::string_view text, std::uint64_t char_offset,
+void append_token(OutBuffer& out, std::string_view text, std::uint64_t char_offset,
                   bool is_punct) {
   out += "{\"text\":";
   append_string(out, text);
@@ -93,14 +93,14 @@ void append_token(std::string& out, std::string_view text, std::uint64_t char_of
   out += '}';
 }
 
-void append_tokens(std::string& out, std::string_view text) {
+void append_tokens(OutBuffer& out, std::string_view text) {
   out += '[';
   TokenWriter writer(out);
   tokenize_into(text, writer);
   out += ']';
 }
 
-void append_entry(std::string& out, const Entry& entry) {
+void append_entry(OutBuffer& out, const Entry& entry) {
   out += "{\"lang\":";
   append_string(out, entry.lang);
   out += ",\"latin_word\":";
@@ -112,11 +112,11 @@ void append_entry(std::string& out, const Entry& entry) {
   out += '}';
 }
 
-void append_entries(std::string& out, std::span<const Entry> entries) {
+void append_entries(OutBuffer& out, std::span<const Entry> entries) {
   append_list(out, entries, append_entry);
 }
 
-void append_stem(std::string& out, const StemInfo& stem) {
+void append_stem(OutBuffer& out, const StemInfo& stem) {
   out += "{\"matched_stem\":";
   append_string(out, stem.matched_stem);
   out += ",\"stripped_prefix\":";
@@ -128,7 +128,7 @@ void append_stem(std::string& out, const StemInfo& stem) {
   out += '}';
 }
 
-void append_word_analysis(std::string& out, const WordAnalysis& analysis) {
+void append_word_analysis(OutBuffer& out, const WordAnalysis& analysis) {
   out += "{\"token\":";
   append_string(out, analysis.token);
   out += ",\"index\":";
@@ -150,9 +150,9 @@ void append_word_analysis(std::string& out, const WordAnalysis& analysis) {
   out += '}';
 }
 
-void append_codeswitch(std::string& out, const CodeSwitchResult& result) {
+void append_codeswitch(OutBuffer& out, const CodeSwitchResult& result) {
   out += "{\"spans\":";
-  append_list(out, result.spans, [](std::string& o, const LangSpan& span) {
+  append_list(out, result.spans, [](OutBuffer& o, const LangSpan& span) {
     o += "{\"text\":";
     append_string(o, span.text);
     o += ",\"lang\":";
@@ -164,7 +164,7 @@ void append_codeswitch(std::string& out, const CodeSwitchResult& result) {
     o += '}';
   });
   out += ",\"tokens\":";
-  append_list(out, result.tokens, [](std::string& o, const LangToken& token) {
+  append_list(out, result.tokens, [](OutBuffer& o, const LangToken& token) {
     o += "{\"token\":";
     append_string(o, token.token);
     o += ",\"index\":";
@@ -182,9 +182,9 @@ void append_codeswitch(std::string& out, const CodeSwitchResult& result) {
   out += '}';
 }
 
-void append_ner(std::string& out, const NerOutput& output, bool with_tokens) {
+void append_ner(OutBuffer& out, const NerOutput& output, bool with_tokens) {
   out += "{\"entities\":";
-  append_list(out, output.entities, [](std::string& o, const NerEntity& entity) {
+  append_list(out, output.entities, [](OutBuffer& o, const NerEntity& entity) {
     o += "{\"text\":";
     append_string(o, entity.text);
     o += ",\"entity_type\":";
@@ -195,14 +195,14 @@ void append_ner(std::string& out, const NerOutput& output, bool with_tokens) {
     append_count(o, entity.end);
     o += ",\"token_indices\":";
     append_list(o, entity.token_indices,
-                [](std::string& o2, std::uint64_t i) { append_count(o2, i); });
+                [](OutBuffer& o2, std::uint64_t i) { append_count(o2, i); });
     o += ",\"confidence\":";
     append_float(o, entity.confidence);
     o += '}';
   });
   if (with_tokens) {
     out += ",\"tokens\":";
-    append_list(out, output.tokens, [](std::string& o, const NerTokenTag& tag) {
+    append_list(out, output.tokens, [](OutBuffer& o, const NerTokenTag& tag) {
       o += "{\"token\":";
       append_string(o, tag.token);
       o += ",\"index\":";
@@ -215,7 +215,7 @@ void append_ner(std::string& out, const NerOutput& output, bool with_tokens) {
   out += '}';
 }
 
-void append_normalization(std::string& out, std::string_view original,
+void append_normalization(OutBuffer& out, std::string_view original,
                           const Normalization& result) {
   out += "{\"original\":";
   append_string(out, original);
@@ -233,7 +233,7 @@ void append_normalization(std::string& out, std::string_view original,
 namespace lisanet::engine {
 namespace {
 
-void append_field_value(std::string& out, const WordAnalysis& word, AnalyzeField field) {
+void append_field_value(OutBuffer& out, const WordAnalysis& word, AnalyzeField field) {
   const Entry* first = word.entries.empty() ? nullptr : &word.entries.front();
   switch (field) {
     case AnalyzeField::kToken:
@@ -263,7 +263,7 @@ void append_field_value(std::string& out, const WordAnalysis& word, AnalyzeField
   }
 }
 
-void append_words(std::string& out, const Task& task, const std::vector<WordAnalysis>& words) {
+void append_words(OutBuffer& out, const Task& task, const std::vector<WordAnalysis>& words) {
   out += '[';
   bool first = true;
   for (const WordAnalysis& word : words) {
@@ -297,7 +297,7 @@ void append_words(std::string& out, const Task& task, const std::vector<WordAnal
 
 }  // namespace
 
-void append_result(std::string& out, const Task& task, std::string_view text,
+void append_result(OutBuffer& out, const Task& task, std::string_view text,
                    const Outcome& outcome) {
   switch (task.function) {
     case Function::kDetectScript:

@@ -5,10 +5,10 @@
 
 #include <cstdint>
 #include <span>
-#include <string>
 #include <string_view>
 
 #include "codeswitch/codeswitch.h"
+#include "engine/out_buffer.h"
 #include "engine/task.h"
 #include "ner_mod/ner.h"
 #include "router/morphology.h"
@@ -17,36 +17,38 @@
 
 namespace lisanet::json {
 
+using engine::OutBuffer;
+
 // detect_script's labels and normalize's method labels.
 std::string_view script_label(Script script);
 std::string_view method_label(NormalizeMethod method);
 
 // tokenize: [{"text", "is_punct", "char_offset"}, ...] of the text, tokenized as it is written.
-void append_tokens(std::string& out, std::string_view text);
+void append_tokens(OutBuffer& out, std::string_view text);
 // One token of that list.
-void append_token(std::string& out, std::string_view text, std::uint64_t char_offset,
+void append_token(OutBuffer& out, std::string_view text, std::uint64_t char_offset,
                   bool is_punct);
 
 // {"lang", "latin_word", "prob", "category"}.
-void append_entry(std::string& out, const Entry& entry);
+void append_entry(OutBuffer& out, const Entry& entry);
 // [entry, ...].
-void append_entries(std::string& out, std::span<const Entry> entries);
+void append_entries(OutBuffer& out, std::span<const Entry> entries);
 // {"matched_stem", "stripped_prefix", "stripped_suffix", "normalized"}.
-void append_stem(std::string& out, const StemInfo& stem);
+void append_stem(OutBuffer& out, const StemInfo& stem);
 // lookup's record and analyze's full per-token record: {"token", "index", "char_offset",
 // "entries", "stem", "semantic", "confidence"}.
-void append_word_analysis(std::string& out, const WordAnalysis& analysis);
+void append_word_analysis(OutBuffer& out, const WordAnalysis& analysis);
 
 // {"spans": [{"text", "lang", "start", "end"}], "tokens": [{"token", "index", "lang", "latin",
 // "confidence"}], "stats": {"darija", "fr", "en", "es", "num", "punct", "other", "unknown"}}.
-void append_codeswitch(std::string& out, const CodeSwitchResult& result);
+void append_codeswitch(OutBuffer& out, const CodeSwitchResult& result);
 
 // {"entities": [{"text", "entity_type", "start", "end", "token_indices", "confidence"}],
 //  "tokens": [{"token", "index", "ner_tag"}]}; without "tokens" when with_tokens is false.
-void append_ner(std::string& out, const NerOutput& output, bool with_tokens = true);
+void append_ner(OutBuffer& out, const NerOutput& output, bool with_tokens = true);
 
 // {"original", "normalized", "script", "method"}.
-void append_normalization(std::string& out, std::string_view original,
+void append_normalization(OutBuffer& out, std::string_view original,
                           const Normalization& result);
 
 }  // namespace lisanet::json
@@ -55,7 +57,7 @@ namespace lisanet::engine {
 
 // The JSON of the task's result for one text: what orjson.dumps writes for the value the task's
 // function returns for that text. `text` is the item's text, which the outcome's views point into.
-void append_result(std::string& out, const Task& task, std::string_view text,
+void append_result(OutBuffer& out, const Task& task, std::string_view text,
                    const Outcome& outcome);
 
 }  // namespace lisanet::engine

@@ -14,22 +14,22 @@ using json::append_null;
 using json::append_optional_string;
 using json::append_string;
 
-void begin_row(std::string& out, std::string_view prefix) {
+void begin_row(OutBuffer& out, std::string_view prefix) {
   out += '{';
   out += prefix;
 }
 
-void end_row(std::string& out) { out += "}\n"; }
+void end_row(OutBuffer& out) { out += "}\n"; }
 
 // ,"start":S,"end":E for a unit of `text` that starts at code point `start`.
-void append_offsets(std::string& out, std::uint64_t start, std::string_view text) {
+void append_offsets(OutBuffer& out, std::uint64_t start, std::string_view text) {
   out += ",\"start\":";
   append_count(out, start);
   out += ",\"end\":";
   append_count(out, start + code_point_count(text));
 }
 
-void append_first_reading(std::string& out, const WordAnalysis& word) {
+void append_first_reading(OutBuffer& out, const WordAnalysis& word) {
   const Entry* first = word.entries.empty() ? nullptr : &word.entries.front();
   out += ",\"lang\":";
   if (first != nullptr) {
@@ -53,7 +53,7 @@ void append_first_reading(std::string& out, const WordAnalysis& word) {
   append_float(out, word.confidence);
 }
 
-void append_shares(std::string& out, const LangStats& stats) {
+void append_shares(OutBuffer& out, const LangStats& stats) {
   const std::pair<const char*, double> shares[] = {
       {",\"darija\":", stats.darija}, {",\"fr\":", stats.fr},       {",\"en\":", stats.en},
       {",\"es\":", stats.es},         {",\"num\":", stats.num},     {",\"punct\":", stats.punct},
@@ -65,7 +65,7 @@ void append_shares(std::string& out, const LangStats& stats) {
   }
 }
 
-void append_line_row(std::string& out, const Task& task, std::string_view prefix,
+void append_line_row(OutBuffer& out, const Task& task, std::string_view prefix,
                      const Outcome& outcome) {
   begin_row(out, prefix);
   switch (task.function) {
@@ -119,7 +119,7 @@ void append_line_row(std::string& out, const Task& task, std::string_view prefix
   end_row(out);
 }
 
-void append_entity_rows(std::string& out, std::string_view prefix, const NerOutput& ner) {
+void append_entity_rows(OutBuffer& out, std::string_view prefix, const NerOutput& ner) {
   std::uint64_t position = 0;
   for (const NerEntity& entity : ner.entities) {
     begin_row(out, prefix);
@@ -147,7 +147,7 @@ void append_entity_rows(std::string& out, std::string_view prefix, const NerOutp
   }
 }
 
-void append_span_rows(std::string& out, std::string_view prefix, const CodeSwitchResult& result) {
+void append_span_rows(OutBuffer& out, std::string_view prefix, const CodeSwitchResult& result) {
   // A span is a maximal run of tokens of one language: its tokens are the next ones of its
   // language.
   std::size_t next = 0;
@@ -194,7 +194,7 @@ class OffsetCollector final : public TokenSink {
   bool matches_ = true;
 };
 
-void begin_token_row(std::string& out, std::string_view prefix, std::uint64_t index,
+void begin_token_row(OutBuffer& out, std::string_view prefix, std::uint64_t index,
                      std::string_view text) {
   begin_row(out, prefix);
   out += ",\"token\":";
@@ -203,7 +203,7 @@ void begin_token_row(std::string& out, std::string_view prefix, std::uint64_t in
   append_string(out, text);
 }
 
-void append_token_rows(std::string& out, const Task& task, std::string_view prefix,
+void append_token_rows(OutBuffer& out, const Task& task, std::string_view prefix,
                        std::string_view text, const Outcome& outcome) {
   if (task.function == Function::kTokenize) {
     std::uint64_t index = 0;
@@ -301,7 +301,7 @@ bool table_fits(const Task& task, Table table) {
   return false;
 }
 
-void append_rows(std::string& out, const Task& task, Table table, std::string_view prefix,
+void append_rows(OutBuffer& out, const Task& task, Table table, std::string_view prefix,
                  std::string_view text, const Outcome& outcome) {
   switch (table) {
     case Table::kLines:

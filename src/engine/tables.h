@@ -6,9 +6,9 @@
 #pragma once
 
 #include <optional>
-#include <string>
 #include <string_view>
 
+#include "engine/out_buffer.h"
 #include "engine/task.h"
 
 namespace lisanet::engine {
@@ -37,7 +37,7 @@ bool table_fits(const Task& task, Table table);
 // lang, latin, confidence; analyze: lang, latin, category, stem, semantic, confidence (compact
 // mode: lang). A code-switch token's offsets are null when its line was read as Arabizi and its
 // tokens are those of the converted text.
-void append_rows(std::string& out, const Task& task, Table table, std::string_view prefix,
+void append_rows(OutBuffer& out, const Task& task, Table table, std::string_view prefix,
                  std::string_view text, const Outcome& outcome);
 
 }  // namespace lisanet::engine

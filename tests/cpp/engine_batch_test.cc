@@ -16,7 +16,7 @@ namespace {
 
 std::string joined(const Engine& engine) {
   std::string all;
-  for (const std::string& piece : engine.output()) all += piece;
+  for (const OutBuffer& piece : engine.output()) all += piece.view();
   EXPECT_EQ(all.size(), engine.output_size());
   return all;
 }
@@ -191,12 +191,12 @@ TEST_P(EveryFunction, ThreadsGiveTheSingleThreadOutputAndEachItemItsOwnResult) {
   EXPECT_EQ(c1.errors, 166u);  // every sixth line holds a cut-short sequence
   // Each record holds what the task gives for that item alone.
   Outcome outcome;
-  std::string alone;
+  OutBuffer alone;
   for (std::size_t i : {0, 1, 3, 5, 999}) {
     compute(task, items[i].text, outcome);
     alone.clear();
     append_result(alone, task, items[i].text, outcome);
-    EXPECT_NE(expected.find(alone), std::string::npos) << i;
+    EXPECT_NE(expected.find(alone.view()), std::string::npos) << i;
   }
 }
 

@@ -61,9 +61,9 @@ CodeSwitchResult mixed_languages() {
 }
 
 TEST(ResultJson, WordAnalysisWithReadingsAndStem) {
-  std::string out;
+  OutBuffer out;
   json::append_word_analysis(out, car());
-  EXPECT_EQ(out,
+  EXPECT_EQ(out.view(),
             R"({"token":"بالطوموبيل","index":1,"char_offset":5,"entries":[)"
             R"({"lang":"fr","latin_word":"automobile","prob":60.0,)"
             R"("category":"transportation_vehicles"},)"
@@ -73,34 +73,34 @@ TEST(ResultJson, WordAnalysisWithReadingsAndStem) {
 }
 
 TEST(ResultJson, UnknownWordHasEmptyEntriesAndNulls) {
-  std::string out;
+  OutBuffer out;
   WordAnalysis w = word("zzz", 0, 0);
   w.semantic = kLabelCardinal;
   json::append_word_analysis(out, w);
-  EXPECT_EQ(out, R"({"token":"zzz","index":0,"char_offset":0,"entries":[],"stem":null,)"
+  EXPECT_EQ(out.view(), R"({"token":"zzz","index":0,"char_offset":0,"entries":[],"stem":null,)"
                  R"("semantic":"CARDINAL","confidence":0.0})");
 }
 
 TEST(ResultJson, EntitiesWithAndWithoutTokens) {
   const NerOutput ner = two_entities();
-  std::string out;
+  OutBuffer out;
   json::append_ner(out, ner, /*with_tokens=*/false);
-  EXPECT_EQ(out, R"({"entities":[{"text":"الحاج محمد","entity_type":"PERSON","start":20,"end":30,)"
+  EXPECT_EQ(out.view(), R"({"entities":[{"text":"الحاج محمد","entity_type":"PERSON","start":20,"end":30,)"
                  R"("token_indices":[4,5],"confidence":0.9},{"text":"15:30","entity_type":"TIME",)"
                  R"("start":35,"end":40,"token_indices":[7],"confidence":0.95}]})");
   out.clear();
   json::append_ner(out, NerOutput{});
-  EXPECT_EQ(out, R"({"entities":[],"tokens":[]})");
+  EXPECT_EQ(out.view(), R"({"entities":[],"tokens":[]})");
   out.clear();
   json::append_ner(out, ner);
-  EXPECT_NE(out.find(R"("tokens":[{"token":"t0","index":0,"ner_tag":null},)"), std::string::npos);
-  EXPECT_NE(out.find(R"({"token":"t7","index":7,"ner_tag":"TIME"}]})"), std::string::npos);
+  EXPECT_NE(out.view().find(R"("tokens":[{"token":"t0","index":0,"ner_tag":null},)"), std::string::npos);
+  EXPECT_NE(out.view().find(R"({"token":"t7","index":7,"ner_tag":"TIME"}]})"), std::string::npos);
 }
 
 TEST(ResultJson, CodeSwitch) {
-  std::string out;
+  OutBuffer out;
   json::append_codeswitch(out, mixed_languages());
-  EXPECT_EQ(out,
+  EXPECT_EQ(out.view(),
             R"({"spans":[{"text":"كنت ف","lang":"darija","start":0,"end":5},)"
             R"({"text":"الطوموبيل","lang":"fr","start":6,"end":15},)"
             R"({"text":"؟","lang":"punct","start":15,"end":16}],"tokens":[)"
@@ -113,14 +113,14 @@ TEST(ResultJson, CodeSwitch) {
 }
 
 TEST(ResultJson, NormalizationAndTokens) {
-  std::string out;
+  OutBuffer out;
   json::append_normalization(out, "wach\n",
                              {"واش", Script::kLatin, NormalizeMethod::kArabiziToArabic});
-  EXPECT_EQ(out, R"({"original":"wach\n","normalized":"واش","script":"latin",)"
+  EXPECT_EQ(out.view(), R"({"original":"wach\n","normalized":"واش","script":"latin",)"
                  R"("method":"arabizi_to_arabic"})");
   out.clear();
   json::append_tokens(out, "wach?");
-  EXPECT_EQ(out, R"([{"text":"wach","is_punct":false,"char_offset":0},)"
+  EXPECT_EQ(out.view(), R"([{"text":"wach","is_punct":false,"char_offset":0},)"
                  R"({"text":"?","is_punct":true,"char_offset":4}])");
 }
 
@@ -131,15 +131,15 @@ TEST(ResultJson, AnalyzeRequestedFieldsInTheCallersOrder) {
   task.fields = analyze_fields(names);
   Outcome outcome;
   outcome.words = {car(), word("?", 2, 15)};
-  std::string out;
+  OutBuffer out;
   append_result(out, task, "", outcome);
-  EXPECT_EQ(out, R"([{"lang":"fr","token":"بالطوموبيل","stem":{"matched_stem":"طوموبيل",)"
+  EXPECT_EQ(out.view(), R"([{"lang":"fr","token":"بالطوموبيل","stem":{"matched_stem":"طوموبيل",)"
                  R"("stripped_prefix":"بال","stripped_suffix":null,"normalized":false},)"
                  R"("latin":"automobile"},{"lang":null,"token":"?","stem":null,"latin":null}])");
   task.mode = AnalyzeMode::kCompact;  // compact ignores the fields
   out.clear();
   append_result(out, task, "", outcome);
-  EXPECT_EQ(out, R"([{"token":"بالطوموبيل","index":1,"lang":"fr"},)"
+  EXPECT_EQ(out.view(), R"([{"token":"بالطوموبيل","index":1,"lang":"fr"},)"
                  R"({"token":"?","index":2,"lang":null}])");
 }
 
@@ -165,9 +165,10 @@ struct ReadableCase {
 class Readable : public ::testing::TestWithParam<ReadableCase> {};
 
 TEST_P(Readable, Line) {
-  std::string out = ">";
+  OutBuffer out;
+  out += ">";
   append_readable(out, GetParam().task, GetParam().outcome);
-  EXPECT_EQ(out, ">" + GetParam().line);
+  EXPECT_EQ(out.view(), ">" + GetParam().line);
 }
 
 Task task_of(Function f, AnalyzeMode mode = AnalyzeMode::kFull,
@@ -237,15 +238,15 @@ TEST(Readable, EntitiesAndSpans) {
   Outcome o;
   o.ner = two_entities();
   o.codeswitch = mixed_languages();
-  std::string out;
+  OutBuffer out;
   append_readable(out, task_of(Function::kRunNer), o);
-  EXPECT_EQ(out, "[PERSON: الحاج محمد]  [TIME: 15:30]");
+  EXPECT_EQ(out.view(), "[PERSON: الحاج محمد]  [TIME: 15:30]");
   out.clear();
   append_readable(out, task_of(Function::kAnalyze, AnalyzeMode::kCodeswitch), o);
-  EXPECT_EQ(out, "[darija] كنت ف  [fr] الطوموبيل  [punct] ؟");
+  EXPECT_EQ(out.view(), "[darija] كنت ف  [fr] الطوموبيل  [punct] ؟");
   out.clear();
   append_readable(out, task_of(Function::kRunNer), Outcome{});
-  EXPECT_EQ(out, "(no entities)");
+  EXPECT_EQ(out.view(), "(no entities)");
 }
 
 // Tables.
@@ -253,10 +254,10 @@ TEST(Readable, EntitiesAndSpans) {
 TEST(Tables, EntityRowsCarryThePrefixAndTokenRanges) {
   Outcome o;
   o.ner = two_entities();
-  std::string out;
+  OutBuffer out;
   append_rows(out, task_of(Function::kRunNer), Table::kEntities, R"("file":"a","line":3)", "",
               o);
-  EXPECT_EQ(out,
+  EXPECT_EQ(out.view(),
             R"({"file":"a","line":3,"entity":0,"text":"الحاج محمد","label":"PERSON","start":20,)"
             R"("end":30,"token_start":4,"token_end":6,"confidence":0.9})"
             "\n"
@@ -268,9 +269,9 @@ TEST(Tables, EntityRowsCarryThePrefixAndTokenRanges) {
 TEST(Tables, SpanRowsCountTheirTokens) {
   Outcome o;
   o.codeswitch = mixed_languages();
-  std::string out;
+  OutBuffer out;
   append_rows(out, task_of(Function::kRunCodeswitch), Table::kSpans, R"("line":1)", "", o);
-  EXPECT_EQ(out,
+  EXPECT_EQ(out.view(),
             R"({"line":1,"span":0,"text":"كنت ف","lang":"darija","start":0,"end":5,)"
             R"("token_start":0,"token_end":2})"
             "\n"
@@ -287,9 +288,9 @@ TEST(Tables, TokenRowsOfTokenizeAndOfRunNer) {
   Outcome o;
   Task tokenize = task_of(Function::kTokenize);
   compute(tokenize, text, o);
-  std::string out;
+  OutBuffer out;
   append_rows(out, tokenize, Table::kTokens, R"("line":1)", text, o);
-  EXPECT_EQ(out,
+  EXPECT_EQ(out.view(),
             R"({"line":1,"token":0,"text":"سلام","start":0,"end":4,"is_punct":false})"
             "\n"
             R"({"line":1,"token":1,"text":"Amine","start":5,"end":10,"is_punct":false})"
@@ -300,20 +301,20 @@ TEST(Tables, TokenRowsOfTokenizeAndOfRunNer) {
   compute(ner, text, o);
   out.clear();
   append_rows(out, ner, Table::kTokens, R"("line":1)", text, o);
-  EXPECT_NE(out.find(R"({"line":1,"token":1,"text":"Amine","start":5,"end":10,"label":)"),
+  EXPECT_NE(out.view().find(R"({"line":1,"token":1,"text":"Amine","start":5,"end":10,"label":)"),
             std::string::npos)
-      << out;
+      << out.view();
 }
 
 TEST(Tables, CodeSwitchTokensOfAConvertedLineHaveNoOffsets) {
   Outcome o;
   o.codeswitch = mixed_languages();  // not the tokens of the text below
-  std::string out;
+  OutBuffer out;
   append_rows(out, task_of(Function::kRunCodeswitch), Table::kTokens, R"("line":1)",
               "kont f tomobil?", o);
-  EXPECT_NE(out.find(R"({"line":1,"token":0,"text":"كنت","start":null,"end":null,"lang":"darija")"),
+  EXPECT_NE(out.view().find(R"({"line":1,"token":0,"text":"كنت","start":null,"end":null,"lang":"darija")"),
             std::string::npos)
-      << out;
+      << out.view();
 }
 
 TEST(Tables, WhichTablesATaskGives) {

@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
 
 namespace lisanet::json {
 namespace {
+
+using engine::OutBuffer;
 
 struct FloatCase {
   double value;
@@ -22,12 +26,12 @@ class FloatFormat : public ::testing::TestWithParam<FloatCase> {};
 
 TEST_P(FloatFormat, AsOrjsonAndAsPythonRepr) {
   const FloatCase& c = GetParam();
-  std::string out;
+  OutBuffer out;
   append_float(out, c.value);
-  EXPECT_EQ(out, c.orjson) << c.repr;
+  EXPECT_EQ(out.view(), c.orjson) << c.repr;
   out.clear();
   append_python_float(out, c.value);
-  EXPECT_EQ(out, c.repr);
+  EXPECT_EQ(out.view(), c.repr);
 }
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -55,6 +59,50 @@ INSTANTIATE_TEST_SUITE_P(
         FloatCase{std::nan(""), "null", "nan"}, FloatCase{kInf, "null", "inf"},
         FloatCase{-kInf, "null", "-inf"}));
 
+// orjson's layout of the shortest digits, built here from std::to_chars' scientific form: the
+// writer's short-decimal path has to agree with it for every value.
+std::string orjson_layout(double v) {
+  char buffer[64];
+  const char* end = std::to_chars(buffer, buffer + 64, v, std::chars_format::scientific).ptr;
+  const std::string s(buffer, static_cast<std::size_t>(end - buffer));
+  const std::size_t e = s.find('e');
+  std::string digits;
+  for (char c : s.substr(0, e)) {
+    if (c != '.' && c != '-') digits += c;
+  }
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  const int exponent = std::stoi(s.substr(e + 1));
+  std::string out = v < 0 ? "-" : "";
+  if (exponent >= -5 && exponent < 16) {
+    const int point = exponent + 1;
+    if (point <= 0) return out + "0." + std::string(-point, '0') + digits;
+    if (point >= static_cast<int>(digits.size())) {
+      return out + digits + std::string(point - digits.size(), '0') + ".0";
+    }
+    return out + digits.substr(0, point) + "." + digits.substr(point);
+  }
+  out += digits.substr(0, 1);
+  if (digits.size() > 1) out += "." + digits.substr(1);
+  return out + "e" + (exponent < 0 ? "-" : "+") + std::to_string(std::abs(exponent));
+}
+
+TEST(FloatFormat, ShortDecimalsAndTheirNeighboursAsTheShortestDigits) {
+  std::mt19937_64 random(7);
+  std::uniform_int_distribution<std::int64_t> units(0, 9'999'999'999'999);
+  std::uniform_int_distribution<int> places(0, 6);
+  for (int i = 0; i < 200'000; ++i) {
+    // Decimals of up to six places, the doubles just beside them, and values near 10^9.
+    double v = static_cast<double>(units(random) % 100'000'000'000) / std::pow(10.0, places(random));
+    if (i % 3 == 1) v = std::nextafter(v, 2e9);
+    if (i % 7 == 2) v = 1e9 - v / 1e6;
+    if (i % 5 == 3) v = -v;
+    if (v == 0.0) continue;
+    OutBuffer out;
+    append_float(out, v);
+    ASSERT_EQ(out.view(), orjson_layout(v)) << v;
+  }
+}
+
 struct StringCase {
   std::string text;
   std::string json;
@@ -63,9 +111,10 @@ struct StringCase {
 class StringFormat : public ::testing::TestWithParam<StringCase> {};
 
 TEST_P(StringFormat, EscapesAsOrjson) {
-  std::string out = "x";  // appends, never replaces
+  OutBuffer out;
+  out += "x";  // appends, never replaces
   append_string(out, GetParam().text);
-  EXPECT_EQ(out, "x" + GetParam().json);
+  EXPECT_EQ(out.view(), "x" + GetParam().json);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -81,13 +130,13 @@ INSTANTIATE_TEST_SUITE_P(
         StringCase{"a\nb\"c", "\"a\\nb\\\"c\""}));
 
 TEST(Count, Decimal) {
-  std::string out;
+  OutBuffer out;
   append_count(out, 0);
   out += ' ';
   append_count(out, 42);
   out += ' ';
   append_count(out, std::numeric_limits<std::uint64_t>::max());
-  EXPECT_EQ(out, "0 42 18446744073709551615");
+  EXPECT_EQ(out.view(), "0 42 18446744073709551615");
 }
 
 }  // namespace
