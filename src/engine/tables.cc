@@ -174,24 +174,30 @@ void append_span_rows(OutBuffer& out, std::string_view prefix, const CodeSwitchR
   }
 }
 
-// The offsets of the text's own tokens, when the code-switch tokens are exactly those.
+// The offsets of the text's own tokens, when the result's tokens are exactly those (the tokens of
+// run_ner always are; those of run_codeswitch unless the line was read as Arabizi).
 class OffsetCollector final : public TokenSink {
  public:
-  explicit OffsetCollector(const std::vector<LangToken>& tokens) : tokens_(tokens) {
+  template <typename Tokens, typename TextOf>
+  OffsetCollector(std::string_view text, const Tokens& tokens, TextOf text_of) {
     offsets_.reserve(tokens.size());
+    texts_.reserve(tokens.size());
+    for (const auto& token : tokens) texts_.push_back(text_of(token));
+    tokenize_into(text, *this);
+    located_ = located_ && offsets_.size() == texts_.size();
   }
   void token(std::string_view text, std::uint64_t char_offset, bool) override {
     const std::size_t i = offsets_.size();
-    matches_ = matches_ && i < tokens_.size() && tokens_[i].token == text;
+    located_ = located_ && i < texts_.size() && texts_[i] == text;
     offsets_.push_back(char_offset);
   }
-  bool found() const { return matches_ && offsets_.size() == tokens_.size(); }
+  bool located() const { return located_; }
   std::uint64_t offset(std::size_t i) const { return offsets_[i]; }
 
  private:
-  const std::vector<LangToken>& tokens_;
+  std::vector<std::string_view> texts_;
   std::vector<std::uint64_t> offsets_;
-  bool matches_ = true;
+  bool located_ = true;
 };
 
 void begin_token_row(OutBuffer& out, std::string_view prefix, std::uint64_t index,
@@ -217,10 +223,16 @@ void append_token_rows(OutBuffer& out, const Task& task, std::string_view prefix
   }
   if (gives_entities(task)) {
     const NerOutput& ner = outcome.ner;
+    const OffsetCollector offsets(text, ner.tokens,
+                                  [](const NerTokenTag& t) { return std::string_view(t.token); });
     for (std::size_t i = 0; i < ner.tokens.size(); ++i) {
       const NerTokenTag& tag = ner.tokens[i];
       begin_token_row(out, prefix, tag.index, tag.token);
-      append_offsets(out, outcome.ner_offsets[i], tag.token);
+      if (offsets.located()) {
+        append_offsets(out, offsets.offset(i), tag.token);
+      } else {
+        out += ",\"start\":null,\"end\":null";
+      }
       out += ",\"label\":";
       append_optional_string(out, tag.ner_tag);
       end_row(out);
@@ -229,9 +241,9 @@ void append_token_rows(OutBuffer& out, const Task& task, std::string_view prefix
   }
   if (gives_codeswitch(task)) {
     const std::vector<LangToken>& tokens = outcome.codeswitch.tokens;
-    OffsetCollector offsets(tokens);
-    tokenize_into(text, offsets);
-    const bool located = offsets.found();
+    const OffsetCollector offsets(text, tokens,
+                                  [](const LangToken& t) { return std::string_view(t.token); });
+    const bool located = offsets.located();
     for (std::size_t i = 0; i < tokens.size(); ++i) {
       const LangToken& token = tokens[i];
       begin_token_row(out, prefix, token.index, token.token);

@@ -44,14 +44,9 @@ class TokenCollector final : public TokenSink {
   std::vector<TokenView>& tokens_;
 };
 
-void recognize(const Task& task, std::string_view text, const NerOptions& options,
-               bool filter, Outcome& outcome) {
-  // Routed here rather than inside recognize_entities, so that each token's offset is kept for
-  // the tables: the router's tokens are the NER tokens, one for one.
-  std::vector<WordAnalysis> routed = route_words(master_lexicon(), text, options.router);
-  outcome.ner_offsets.clear();
-  for (const WordAnalysis& word : routed) outcome.ner_offsets.push_back(word.char_offset);
-  outcome.ner = recognize_routed(std::move(routed), options);
+void recognize(const Task& task, std::string_view text, const NerOptions& options, bool filter,
+               Outcome& outcome) {
+  outcome.ner = recognize_entities(text, options);
   if (filter && task.labels) keep_labels(outcome.ner, *task.labels);
 }
 

@@ -81,7 +81,6 @@ struct Outcome {
   std::vector<WordAnalysis> words;         // analyze full and compact
   CodeSwitchResult codeswitch;             // run_codeswitch, analyze codeswitch
   NerOutput ner;                           // run_ner, analyze ner
-  std::vector<std::uint64_t> ner_offsets;  // code-point offset of each NER token in the text
 };
 
 // Runs the task's function on one text (valid UTF-8) into `outcome`, whose earlier contents are
