@@ -61,8 +61,17 @@ def lexicon(document):
     ('{"a": [{"lang": null}]}', "invalid type for field `lang`: null, expected a string at line 1 column 20"),
     # Columns count code points on the error's own line.
     ('{\r\n  "سلام": [{"lang": "x",\r\n   "lang": 1}]}', "duplicate field `lang` at line 3 column 9"),
-    # The first error in document order wins, even when a syntax error follows it.
+    # The first error in document order wins, even when a syntax error follows it: a rule of a key
+    # before the key's separator, a number whose end counts the next character before that character
+    # is read as a token.
     ('{"a": 5, x', 'invalid type: number, expected an array of readings for headword "a" at line 1 column 7'),
+    ('{"a": [{"lang": "x", "lang" x', "duplicate field `lang` at line 1 column 27"),
+    ('{"a": 01}', 'invalid type: number, expected an array of readings for headword "a" at line 1 column 8'),
+    # A rule that finds something missing where a syntax error cut the document short loses to it.
+    ('{"a": [{"lang": "x", "prob": 1', "syntax error while parsing object - unexpected end of input; "
+                                      "expected '}' at line 1 column 30"),
+    ('{"a": [["x", null, 1, "c" x', "syntax error while parsing array - invalid literal; last read: "
+                                    "'\"c\" x'; expected ']' at line 1 column 27"),
 ])
 def test_refused_lexicon_names_the_rule_and_its_position(document, message):
     assert error_of("master.json", document) == LEXICON_PREFIX + message
@@ -181,16 +190,18 @@ def test_nationality_document_ignores_other_keys_and_keeps_the_last_value():
 
 
 def test_gazetteer_index_holds_the_derived_forms():
-    g = gen.build_gazetteers(["محمد", "محمد", "الطيب"], ["فاس", "المغرب", "الدار البيضاء", "فاس"],
-                             {"nationalities": ["المغربي"], "languages": ["العربية"], "religions": ["مسلم"]})
-    bits = {w.decode(): b for w, b in g.bits.items()}
-    assert bits == {
-        "محمد": gen.PERSON, "الطيب": gen.PERSON,  # no article form for names of persons
+    out = gen.Output()
+    gen.add_persons(["محمد", "محمد", "الطيب"], out)
+    gen.add_places(["فاس", "المغرب", "الدار البيضاء", "فاس"], out)
+    gen.add_terms({"nationalities": ["المغربي"], "languages": ["العربية", "محمد"], "religions": ["مسلم"]}, out)
+    g = out.gazetteers
+    assert g.bits == {
+        "محمد": gen.PERSON | gen.LANGUAGE, "الطيب": gen.PERSON,  # no article form for names of persons
         "فاس": gen.PLACE, "المغرب": gen.PLACE, "مغرب": gen.PLACE_AFTER_ARTICLE,
         "الدار البيضاء": gen.PLACE, "دار البيضاء": gen.PLACE_AFTER_ARTICLE, "الدار": gen.PLACE_HEAD,
         "المغربي": gen.NATIONALITY, "العربية": gen.LANGUAGE, "مسلم": gen.RELIGION,
     }
-    assert g.counts == {"person": 2, "place": 3, "nationality": 1, "language": 1, "religion": 1}
+    assert g.counts == {gen.PERSON: 2, gen.PLACE: 3, gen.NATIONALITY: 1, gen.LANGUAGE: 2, gen.RELIGION: 1}
     assert g.longest_place_bytes == len("الدار البيضاء".encode())
 
 
@@ -215,6 +226,21 @@ def test_shipped_documents_generate_the_same_tables_every_time(tmp_path):
     assert "DO NOT EDIT" in text.splitlines()[0]
     # No literal comes near the 64 KB that MSVC allows for one.
     assert max(len(line.encode()) for line in text.splitlines()) < 4096
+
+
+def test_the_build_depends_on_every_document_and_checks_the_tables(tmp_path):
+    listed = subprocess.run([sys.executable, str(ROOT / "tools" / "gen_knowledge.py"), "--documents"],
+                            capture_output=True, text=True, check=True).stdout.split()
+    assert listed == [d.name for d in gen.DOCUMENTS]
+    assert all((ROOT / "data" / name).is_file() for name in listed)
+    data = copy_data(tmp_path)
+    tables = tmp_path / "tables.cc"
+    assert run_generator(data, tables).returncode == 0
+    check = [sys.executable, str(ROOT / "tools" / "gen_knowledge.py"), "--check", str(data), str(tables)]
+    assert subprocess.run(check).returncode == 0
+    (data / "person_names.json").write_text('["سلمى"]', encoding="utf-8")
+    stale = subprocess.run(check, capture_output=True, text=True)
+    assert stale.returncode == 1 and "rebuild" in stale.stderr
 
 
 def test_broken_document_fails_the_build_and_writes_nothing(tmp_path):
