@@ -445,6 +445,39 @@ def read_terms(root: Node) -> dict[str, list[str]]:
     return {name: _strings(found[name]) for name in _TERM_SETS}
 
 
+_LIST_NAME = re.compile(r"[A-Z][A-Z0-9_]*")
+
+
+def read_word_lists(root: Node, known: tuple[str, ...] | None = None) -> dict[str, list[str]]:
+    """The lists of strings under "lists", by name. The names become C++ names, so they are
+    UPPER_CASE; when the lists are `known`, each of them must be there and no other."""
+    if root.type != "object":
+        raise Refusal(f"invalid type: {root.type}, expected an object with the member `lists`",
+                      root.end)
+    members = {key: value for key, _, value in root.items}  # a key given twice keeps its last value
+    if "lists" not in members:
+        raise Refusal("missing field `lists`", root.close)
+    node = members["lists"]
+    if node.type != "object":
+        raise Refusal(f"invalid type: {node.type}, expected an object mapping list names to arrays "
+                      "of strings", node.end)
+    lists: dict[str, list[str]] = {}
+    for name, key_end, value in node.items:
+        if known is not None and name not in known:
+            expected = ", ".join(f"`{k}`" for k in known)
+            raise Refusal(f"unknown field `{name}`, expected one of {expected}", key_end)
+        if not _LIST_NAME.fullmatch(name):
+            raise Refusal(f'invalid list name "{name}", expected UPPER_CASE letters, digits and '
+                          "underscores", key_end)
+        if name in lists:
+            raise Refusal(f"duplicate field `{name}`", key_end)
+        lists[name] = _strings(value)
+    for name in known or ():
+        if name not in lists:
+            raise Refusal(f"missing field `{name}`", node.close)
+    return lists
+
+
 # --------------------------------------------------------------------------------------------
 # The documents.
 
@@ -579,6 +612,7 @@ class Output:
             *(f"//   {name} {hashlib.sha256(text).hexdigest()[:16]}" for name, text in documents),
             *(f"// {count}" for count in self.counts),
             "#include <cstdint>",
+            "#include <iterator>",
             "#include <optional>",
             "#include <span>",
             "#include <string_view>",
@@ -693,6 +727,36 @@ def add_terms(terms: dict[str, list[str]], out: Output) -> None:
         out.gazetteers.add_set(terms[name], bit)
 
 
+def _word_arrays(namespace: str, lists: dict[str, list[str]], out: Output) -> None:
+    """Each list as written, named as the document names it, and the NamedWordList of each."""
+    out.lines.append(f"namespace {namespace} {{")
+    for name, words in lists.items():
+        out.lines += [f"constexpr std::string_view {name}[] = {{", *(f"    {cpp_string(w)}," for w in words),
+                      "};"] if words else [f"constexpr std::span<const std::string_view> {name};"]
+    out.lines += ["constexpr NamedWordList kLists[] = {",
+                  *(f'    {{"{name}"sv, {name}}},' for name in lists), "};", f"}}  // namespace {namespace}", ""]
+
+
+def _camel(list_name: str) -> str:
+    """The C++ name of a list's bit: CURRENCY_WORDS is kCurrencyWords."""
+    return "k" + "".join(part.capitalize() for part in list_name.split("_"))
+
+
+def emit_semantic_words(lists: dict[str, list[str]], out: Output) -> None:
+    """Each list's bit is its place in the document; knowledge.h names the bits after the lists, and
+    the generated asserts hold the two together."""
+    _word_arrays("semantic_lists", lists, out)
+    out.lines += [f"static_assert({_camel(name)} == 1u << {i});" for i, name in enumerate(lists)]
+    out.lines += ["static_assert(std::size(semantic_lists::kLists) == kWordListCount);", ""]
+    masks: dict[str, dict[str, None]] = {}  # each word's lists, in order, once each
+    for name, words in lists.items():
+        for w in words:
+            masks.setdefault(w, {})[_camel(name)] = None
+    out.table("kSemanticWord", list(masks), "std::uint32_t", [" | ".join(m) for m in masks.values()])
+    out.members["semantic_words"] = "WordLists(kSemanticWord, semantic_lists::kLists)"
+    out.counts.append(f"{len(masks)} semantic list words in {len(lists)} lists.")
+
+
 # Every document, once. Adding one means a line here, its reader and its emitter: the build takes
 # the list from --documents, and the Knowledge member its emitter writes is declared in
 # common/knowledge.h (in this order).
@@ -702,6 +766,7 @@ DOCUMENTS = (
     Document("person_names.json", read_names, add_persons),
     Document("place_names.json", read_names, add_places),
     Document("nationalities.json", read_terms, add_terms),
+    Document("semantic_words.json", read_word_lists, emit_semantic_words),
 )
 
 

@@ -5,6 +5,7 @@
 // storage of their own and pass them wherever the shipped knowledge would go.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -139,15 +140,89 @@ struct Gazetteers {
   }
 };
 
-// Everything the stages know, as one immutable value.
+// One fixed word list of a document, named as the document names it.
+struct NamedWordList {
+  std::string_view name;
+  std::span<const std::string_view> words;  // as written, in order
+};
+
+// Fixed word lists of one document: every word with its bits (which lists hold it, and in which
+// form: the generator's emitter for the document decides), and each list as written.
+class WordLists {
+ public:
+  constexpr WordLists() = default;
+  constexpr WordLists(StringTable<std::uint32_t> bits, std::span<const NamedWordList> lists)
+      : bits_(bits), lists_(lists) {}
+
+  // The bits of exactly this word (byte for byte); 0 for a word in no list. No allocation.
+  std::uint32_t bits_of(std::string_view word) const {
+    const std::uint32_t* bits = bits_.find(word);
+    return bits == nullptr ? 0 : *bits;
+  }
+  // The lists in the order of the document.
+  std::span<const NamedWordList> lists() const { return lists_; }
+  // The words of the list of that name; empty when there is none.
+  std::span<const std::string_view> words(std::string_view name) const {
+    for (const NamedWordList& list : lists_) {
+      if (list.name == name) return list.words;
+    }
+    return {};
+  }
+  const StringTable<std::uint32_t>& table() const { return bits_; }
+
+ private:
+  StringTable<std::uint32_t> bits_;
+  std::span<const NamedWordList> lists_;
+};
+
+// The lists of data/semantic_words.json, one bit each, in the order of the document (the
+// generated tables assert it): a word's bits say which lists hold it, byte for byte.
+enum WordList : std::uint32_t {
+  kCurrencyWords = 1u << 0,
+  kUnitWords = 1u << 1,
+  kTimeUnitWords = 1u << 2,
+  kDayPeriodWords = 1u << 3,
+  kSuffixedDayPeriodWords = 1u << 4,  // day periods with the genitive "د" joined in front
+  kClockHourWords = 1u << 5,          // the hours one to eleven with the article
+  kDateWords = 1u << 6,  // relative days, months in their regional forms, weekdays, Hijri months
+  kDurationWords = 1u << 7,
+  kCardinalWords = 1u << 8,
+  kOrdinalWords = 1u << 9,
+  kFractionWords = 1u << 10,
+  kAddressWords = 1u << 11,
+  // The few fixed words that a single rule tests.
+  kPercentWords = 1u << 12,          // the words for percent
+  kTimeFractionWords = 1u << 13,     // "half", "quarter", ... joined to the conjunction "و"
+  kGenitiveParticles = 1u << 14,     // "د", "ديال"
+  kHourWords = 1u << 15,             // "the hour", in its two spellings
+  kMidnightWords = 1u << 16,         // "منتصف" (middle), the start of midnight and midday
+  kMidnightFollowers = 1u << 17,     // the words that complete it: night, the night, the day
+  kBeforeClockHourWords = 1u << 18,  // prepositions that may stand before a clock hour
+};
+inline constexpr std::size_t kWordListCount = 19;
+
+// Everything the stages know, as one immutable value. The members are in the order of the
+// documents that make them (tools/gen_knowledge.py, DOCUMENTS).
 struct Knowledge {
   MasterLexicon lexicon;
   ArabiziDictionary arabizi;
   Gazetteers gazetteers;
+  WordLists semantic_words;  // bits: WordList
 };
 
 // The knowledge compiled from data/ into this build: constant data, the same object for every
 // call, never null, never throws.
 const Knowledge& shipped_knowledge();
+
+inline const WordLists& semantic_words() { return shipped_knowledge().semantic_words; }
+
+// The words of one semantic list (a single bit), as written; empty for any other value.
+inline std::span<const std::string_view> semantic_list_words(WordList list) {
+  const auto bits = static_cast<std::uint32_t>(list);
+  if (std::popcount(bits) != 1) return {};
+  const auto index = static_cast<std::size_t>(std::countr_zero(bits));
+  return index < semantic_words().lists().size() ? semantic_words().lists()[index].words
+                                                 : std::span<const std::string_view>();
+}
 
 }  // namespace lisanet

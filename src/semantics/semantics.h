@@ -27,7 +27,8 @@ inline constexpr std::string_view kLabelFraction = "FRACTION";
 
 using Label = std::optional<std::string_view>;
 
-// One label (or none) per token text, same length and order. Builds the word lists on first use.
+// One label (or none) per token text, same length and order. The word lists are the shipped ones
+// (semantic_words(), constant data).
 std::vector<Label> tag_semantics(std::span<const std::string_view> texts);
 
 }  // namespace lisanet

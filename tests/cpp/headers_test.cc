@@ -29,7 +29,6 @@
 #include "script/script.h"
 #include "semantics/patterns.h"
 #include "semantics/semantics.h"
-#include "semantics/word_lists.h"
 #include "tokenizer/tokenizer.h"
 
 namespace lisanet {

@@ -39,6 +39,8 @@ SHAPED = st.one_of(
     st.lists(TEXT, max_size=5),
     st.fixed_dictionaries({"nationalities": st.lists(TEXT, max_size=3), "languages": st.lists(TEXT, max_size=3),
                            "religions": st.lists(TEXT, max_size=3)}, optional={"x": VALUES}),
+    st.fixed_dictionaries({"lists": st.dictionaries(st.sampled_from(["A_WORDS", "TITLE_WORDS", "x"]) | TEXT,
+                                                    st.lists(TEXT, max_size=3), max_size=4)}),
     VALUES,
 )
 
@@ -69,13 +71,13 @@ def check(name, text):
 
 
 @FUZZ
-@given(documents(), st.sampled_from(gen.DOCUMENTS))
+@given(documents(), st.sampled_from([d.name for d in gen.DOCUMENTS]))
 def test_any_document_is_accepted_or_refused_with_a_placed_message(text, name):
     check(name, text)
 
 
 @FUZZ
-@given(st.binary(max_size=64), st.sampled_from(gen.DOCUMENTS))
+@given(st.binary(max_size=64), st.sampled_from([d.name for d in gen.DOCUMENTS]))
 def test_arbitrary_bytes_are_accepted_or_refused_with_a_placed_message(text, name):
     check(name, text)
 

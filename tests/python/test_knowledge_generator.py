@@ -189,6 +189,34 @@ def test_nationality_document_ignores_other_keys_and_keeps_the_last_value():
     assert read == {"nationalities": ["المغربي"], "languages": [], "religions": ["مسلم"]}
 
 
+@pytest.mark.parametrize("document, message", [
+    ('[]', "invalid type: array, expected an object with the member `lists` at line 1 column 1"),
+    ('{"about": "x"}', "missing field `lists` at line 1 column 14"),
+    ('{"lists": ["A"]}', "invalid type: array, expected an object mapping list names to arrays of strings "
+                         "at line 1 column 11"),
+    # The names become C++ names.
+    ('{"lists": {"A": [], "b": []}}', 'invalid list name "b", expected UPPER_CASE letters, digits and '
+                                      "underscores at line 1 column 23"),
+    ('{"lists": {"A": [], "A": ["x"]}}', "duplicate field `A` at line 1 column 23"),
+    ('{"lists": {"A": ["x", 1]}}', "invalid type: number, expected a string at line 1 column 23"),
+])
+def test_bad_word_lists_are_a_build_error(document, message):
+    assert error_of("semantic_words.json", document) == f"Failed to parse embedded semantic_words.json: {message}"
+
+
+def test_semantic_lists_keep_their_order_and_each_word_names_its_lists():
+    lists = gen.read_document("semantic_words.json", '{"lists": {"B_WORDS": ["x", "y x"], "A_WORDS": ["x"], '
+                              '"C_WORDS": []}, "lists2": 1}'.encode())
+    assert list(lists) == ["B_WORDS", "A_WORDS", "C_WORDS"]
+    out = gen.Output()
+    gen.emit_semantic_words(lists, out)
+    text = "\n".join(out.lines)
+    # The bit of a list is its place in the document, under the name knowledge.h gives it.
+    assert "static_assert(kBWords == 1u << 0);" in text and "static_assert(kAWords == 1u << 1);" in text
+    values = text[text.index("kSemanticWordValues[] = {"):].split("};")[0].splitlines()[1:]
+    assert [v.strip() for v in values] == ["kBWords | kAWords,", "kBWords,"]
+
+
 def test_gazetteer_index_holds_the_derived_forms():
     out = gen.Output()
     gen.add_persons(["محمد", "محمد", "الطيب"], out)
