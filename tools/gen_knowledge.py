@@ -757,6 +757,70 @@ def emit_semantic_words(lists: dict[str, list[str]], out: Output) -> None:
     out.counts.append(f"{len(masks)} semantic list words in {len(lists)} lists.")
 
 
+_AND = "و"
+
+
+def _tolerant(tolerant: str, exact: str = ""):
+    """The forms that tolerant-match a word, with their flags: the word itself (also `exact`),
+    "ال" or "و" + the word, and the word without its article (one prefix at most)."""
+    def forms(word: str):
+        yield word, (tolerant, exact) if exact else (tolerant,)
+        yield _ARTICLE + word, (tolerant,)
+        yield _AND + word, (tolerant,)
+        if word.startswith(_ARTICLE):
+            yield word[len(_ARTICLE) :], (tolerant,)
+    return forms
+
+
+def _exact(flag: str):
+    return lambda word: [(word, (flag,))]
+
+
+def _qualifier_forms(word: str):
+    """A qualifier, and its forms with the article added or dropped."""
+    yield word, ("kQualifier", "kQualifierForm")
+    yield _ARTICLE + word, ("kQualifierForm",)
+    if word.startswith(_ARTICLE):
+        yield word[len(_ARTICLE) :], ("kQualifierForm",)
+
+
+# The lists of data/trigger_words.json and the forms and flags (WordFlag, common/knowledge.h) that
+# each word puts into the flag table.
+TRIGGER_LISTS = {
+    "BOUNDARY_WORDS": _exact("kBoundaryWord"),
+    "CONJUNCTIONS": _exact("kBoundaryWord"),
+    "TITLE_WORDS": _tolerant("kTitleTolerant", "kTitleExact"),
+    "NAME_CONNECTORS": _exact("kConnector"),
+    "STREET_WORDS": _tolerant("kStreetTolerant", "kStreetExact"),
+    "BUILDING_WORDS": _tolerant("kBuildingTolerant"),  # compared with the token text only
+    "ORG_WORDS": _tolerant("kOrgTolerant", "kOrgExact"),
+    "INSTITUTION_WORDS": _tolerant("kInstitutionTolerant", "kInstitutionExact"),
+    "FACILITY_WORDS": _tolerant("kFacilityTolerant", "kFacilityExact"),
+    "EVENT_WORDS": _tolerant("kEventTolerant", "kEventExact"),
+    "QUALIFIER_WORDS": _qualifier_forms,
+    "FACILITY_PREPOSITIONS": _exact("kFacilityPreposition"),
+}
+
+
+def read_trigger_words(root: Node) -> dict[str, list[str]]:
+    return read_word_lists(root, known=tuple(TRIGGER_LISTS))
+
+
+def emit_trigger_words(lists: dict[str, list[str]], out: Output) -> None:
+    """The lists as written, and every form any of them matches with its flags: one probe per word
+    answers every trigger test."""
+    _word_arrays("trigger_lists", lists, out)
+    flags: dict[str, dict[str, None]] = {}
+    for name, words in lists.items():
+        for word in words:
+            for form, names in TRIGGER_LISTS[name](word):
+                flags.setdefault(form, {}).update(dict.fromkeys(names))
+    out.table("kTriggerWord", list(flags), "std::uint32_t", [" | ".join(f) for f in flags.values()])
+    out.members["trigger_words"] = "WordLists(kTriggerWord, trigger_lists::kLists)"
+    out.counts.append(f"{len(flags)} trigger forms of {sum(map(len, lists.values()))} words in "
+                      f"{len(lists)} lists.")
+
+
 # Every document, once. Adding one means a line here, its reader and its emitter: the build takes
 # the list from --documents, and the Knowledge member its emitter writes is declared in
 # common/knowledge.h (in this order).
@@ -767,6 +831,7 @@ DOCUMENTS = (
     Document("place_names.json", read_names, add_places),
     Document("nationalities.json", read_terms, add_terms),
     Document("semantic_words.json", read_word_lists, emit_semantic_words),
+    Document("trigger_words.json", read_trigger_words, emit_trigger_words),
 )
 
 

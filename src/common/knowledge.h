@@ -201,6 +201,32 @@ enum WordList : std::uint32_t {
 };
 inline constexpr std::size_t kWordListCount = 19;
 
+// What data/trigger_words.json says about one word, as bits: for each trigger list, whether the
+// word tolerant-matches it (equals an entry, or equals it after dropping a leading "ال" or "و",
+// or equals an entry that starts with "ال" once that is dropped: at most one prefix) and whether it
+// is an entry exactly.
+enum WordFlag : std::uint32_t {
+  kTitleTolerant = 1u << 0,
+  kTitleExact = 1u << 1,
+  kStreetTolerant = 1u << 2,
+  kStreetExact = 1u << 3,
+  kBuildingTolerant = 1u << 4,
+  kOrgTolerant = 1u << 5,
+  kOrgExact = 1u << 6,
+  kEventTolerant = 1u << 7,
+  kEventExact = 1u << 8,
+  kFacilityTolerant = 1u << 9,
+  kFacilityExact = 1u << 10,
+  kInstitutionTolerant = 1u << 11,
+  kInstitutionExact = 1u << 12,
+  kBoundaryWord = 1u << 13,  // one of BOUNDARY_WORDS or CONJUNCTIONS
+  kConnector = 1u << 14,     // one of NAME_CONNECTORS
+  kFacilityPreposition = 1u << 15,
+  kQualifier = 1u << 16,      // one of QUALIFIER_WORDS
+  kQualifierForm = 1u << 17,  // a qualifier, with its article added or dropped
+  kPunctStart = 1u << 18,     // never in the table: set by text_flags for a leading punctuation
+};
+
 // Everything the stages know, as one immutable value. The members are in the order of the
 // documents that make them (tools/gen_knowledge.py, DOCUMENTS).
 struct Knowledge {
@@ -208,6 +234,7 @@ struct Knowledge {
   ArabiziDictionary arabizi;
   Gazetteers gazetteers;
   WordLists semantic_words;  // bits: WordList
+  WordLists trigger_words;   // bits: WordFlag
 };
 
 // The knowledge compiled from data/ into this build: constant data, the same object for every
@@ -215,6 +242,7 @@ struct Knowledge {
 const Knowledge& shipped_knowledge();
 
 inline const WordLists& semantic_words() { return shipped_knowledge().semantic_words; }
+inline const WordLists& trigger_words() { return shipped_knowledge().trigger_words; }
 
 // The words of one semantic list (a single bit), as written; empty for any other value.
 inline std::span<const std::string_view> semantic_list_words(WordList list) {

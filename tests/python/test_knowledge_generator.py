@@ -1,5 +1,6 @@
 """The knowledge generator (tools/gen_knowledge.py): which documents it refuses, with which placed
 message, and what it makes of the documents it accepts."""
+import json
 import pathlib
 import shutil
 import subprocess
@@ -217,6 +218,39 @@ def test_semantic_lists_keep_their_order_and_each_word_names_its_lists():
     assert [v.strip() for v in values] == ["kBWords | kAWords,", "kBWords,"]
 
 
+def trigger_document(**lists):
+    return json.dumps({"lists": {name: lists.get(name, []) for name in gen.TRIGGER_LISTS}}, ensure_ascii=False)
+
+
+def test_trigger_lists_are_the_known_ones():
+    unknown = error_of("trigger_words.json", '{"lists": {"TITLE_WORDS": [], "TITLES": []}}')
+    assert unknown.startswith("Failed to parse embedded trigger_words.json: unknown field `TITLES`, expected one "
+                              "of `BOUNDARY_WORDS`, `CONJUNCTIONS`, ")
+    assert unknown.endswith(" at line 1 column 38")
+    assert error_of("trigger_words.json", '{"lists": {"TITLE_WORDS": []}}') == (
+        "Failed to parse embedded trigger_words.json: missing field `BOUNDARY_WORDS` at line 1 column 29")
+
+
+def test_trigger_table_holds_every_form_a_list_matches():
+    lists = gen.read_document("trigger_words.json", trigger_document(
+        TITLE_WORDS=["الشيخ"], BUILDING_WORDS=["باب"], BOUNDARY_WORDS=["في"], FACILITY_PREPOSITIONS=["في"],
+        QUALIFIER_WORDS=["الوطني"]).encode())
+    out = gen.Output()
+    gen.emit_trigger_words(lists, out)
+    text = "\n".join(out.lines)
+    keys = text[text.index("kTriggerWordKeys[] = {"):].split("};")[0].splitlines()[1:]
+    values = text[text.index("kTriggerWordValues[] = {"):].split("};")[0].splitlines()[1:]
+    table = {k.strip()[1:-4]: set(v.strip(" ,").split(" | ")) for k, v in zip(keys, values)}
+    assert table == {
+        # "ال" or "و" added, the article dropped; only the entry itself is exact.
+        "الشيخ": {"kTitleTolerant", "kTitleExact"}, "الالشيخ": {"kTitleTolerant"}, "والشيخ": {"kTitleTolerant"},
+        "شيخ": {"kTitleTolerant"},
+        "باب": {"kBuildingTolerant"}, "الباب": {"kBuildingTolerant"}, "وباب": {"kBuildingTolerant"},
+        "في": {"kBoundaryWord", "kFacilityPreposition"},
+        "الوطني": {"kQualifier", "kQualifierForm"}, "الالوطني": {"kQualifierForm"}, "وطني": {"kQualifierForm"},
+    }
+
+
 def test_gazetteer_index_holds_the_derived_forms():
     out = gen.Output()
     gen.add_persons(["محمد", "محمد", "الطيب"], out)
@@ -315,7 +349,6 @@ int main(int argc, char** argv) {
 
 @pytest.mark.skipif(shutil.which("c++") is None, reason="needs a C++ compiler")
 def test_odd_keys_survive_the_trip_into_cpp(tmp_path):
-    import json
     data = copy_data(tmp_path)
     words = {key: f"v{i}" for i, key in enumerate(ODD_KEYS)}
     (data / "arabizi.json").write_text(json.dumps(words), encoding="utf-8")
