@@ -1,8 +1,9 @@
-// The library's knowledge: the master lexicon, the Arabizi dictionary and the gazetteers, as
-// constant tables. The shipped tables are validated and laid out at build time from the documents
-// of data/ (tools/gen_knowledge.py), so they are ready before the first call and nothing is parsed
-// or allocated at run time. Every type here is a view: tests build small fixture tables over
-// storage of their own and pass them wherever the shipped knowledge would go.
+// The library's knowledge: the master lexicon, the Arabizi dictionary, the gazetteers and the fixed
+// word lists of the semantic recognizers and the entity triggers, as constant tables, and the
+// accessors of the shipped ones. The shipped tables are validated and laid out at build time from
+// the documents of data/ (tools/gen_knowledge.py), so they are ready before the first call and
+// nothing is parsed or allocated at run time. Every type here is a view: tests build small fixture
+// tables over storage of their own and pass them wherever the shipped knowledge would go.
 #pragma once
 
 #include <bit>
@@ -241,6 +242,10 @@ struct Knowledge {
 // call, never null, never throws.
 const Knowledge& shipped_knowledge();
 
+// Each part of it, as the stages that use the shipped knowledge reach it.
+inline const MasterLexicon& master_lexicon() { return shipped_knowledge().lexicon; }
+inline const ArabiziDictionary& arabizi_dictionary() { return shipped_knowledge().arabizi; }
+inline const Gazetteers& gazetteers() { return shipped_knowledge().gazetteers; }
 inline const WordLists& semantic_words() { return shipped_knowledge().semantic_words; }
 inline const WordLists& trigger_words() { return shipped_knowledge().trigger_words; }
 

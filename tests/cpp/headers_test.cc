@@ -19,7 +19,6 @@
 #include "ner_mod/ner.h"
 #include "ner_mod/stages.h"
 #include "ner_mod/triggers.h"
-#include "router/lexicon.h"
 #include "router/morphology.h"
 #include "router/router.h"
 #include "script/arabizi.h"

@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FixtureCase{"العربية", kPersonHit | kMiscHit},
                       FixtureCase{"والعربية", kPersonHit | kMiscHit}, FixtureCase{"", 0}));
 
-TEST(EmbeddedGazetteers, HoldEveryListedEntry) {
+TEST(ShippedGazetteers, HoldEveryListedEntry) {
   EXPECT_EQ(gazetteers().person_count, 50u);
   EXPECT_EQ(gazetteers().place_count, 67u);
   EXPECT_EQ(gazetteers().nationality_count, 30u);
