@@ -535,6 +535,25 @@ def fnv1a(data: bytes) -> int:
     return h
 
 
+def filter_hash(key: bytes) -> int:
+    """The filter bit of common/knowledge.h: the key's length and first eight bytes, mixed."""
+    head = int.from_bytes(key[:8], "little")
+    return ((head ^ ((len(key) * 0x9E3779B97F4A7C15) & _MASK64)) * 0xBF58476D1CE4E5B9) & _MASK64
+
+
+def filter_words(keys: list[bytes]) -> list[int]:
+    """One bit per key in at least 16 bits per key, so that few misses find a set bit."""
+    words = 1
+    while words * 64 < 16 * len(keys):
+        words *= 2
+    shift = 64 - (words * 64).bit_length() + 1
+    filter_ = [0] * words
+    for key in keys:
+        bit = filter_hash(key) >> shift
+        filter_[bit // 64] |= 1 << (bit % 64)
+    return filter_
+
+
 def hash_slots(keys: list[bytes]) -> list[int]:
     """Open addressing with linear probing, at most half full: a miss usually stops at once."""
     size = 1
@@ -589,8 +608,12 @@ class Output:
         self.lines += ["};", f"constexpr std::uint32_t {name}Slots[] = {{"]
         self.lines += ["    " + " ".join(f"0x{s:X}," for s in slots[i : i + 8])
                        for i in range(0, len(slots), 8)]
+        self.lines += ["};", f"constexpr std::uint64_t {name}Filter[] = {{"]
+        filter_ = filter_words(encoded)
+        self.lines += ["    " + " ".join(f"0x{w:X}," for w in filter_[i : i + 4])
+                       for i in range(0, len(filter_), 4)]
         self.lines += ["};", f"constexpr StringTable<{value_type}> {name}(",
-                       f"    {name}Keys, {name}Values, {name}Slots,",
+                       f"    {name}Keys, {name}Values, {name}Slots, {name}Filter,",
                        f"    /*longest_key_bytes=*/{max(len(k) for k in encoded)});", ""]
 
     @property

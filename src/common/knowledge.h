@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -22,24 +23,49 @@ constexpr std::uint64_t fnv1a(std::string_view s) {
   return h;
 }
 
+// The filter bit of a key: its length and first eight bytes (as a little-endian number), mixed;
+// a table takes as many of the top bits as its filter needs.
+inline std::uint64_t filter_hash(std::string_view key) {
+  std::uint64_t head = 0;
+  if (std::endian::native == std::endian::little && key.size() >= sizeof head) {
+    std::memcpy(&head, key.data(), sizeof head);  // a fixed size: one load, no call
+  } else {
+    for (std::size_t i = 0; i < key.size() && i < sizeof head; ++i) {
+      head |= std::uint64_t{static_cast<unsigned char>(key[i])} << (8 * i);
+    }
+  }
+  return (head ^ (key.size() * 0x9E3779B97F4A7C15u)) * 0xBF58476D1CE4E5B9u;
+}
+
 // A slot that holds no key.
 inline constexpr std::uint32_t kEmptySlot = 0xFFFFFFFF;
 
 // A read-only map from byte strings to values, laid out by its builder: keys[i] maps to values[i],
 // and `slots` (a power of two long, never full) holds each key's index at the first free slot from
-// fnv1a(key) on, probing linearly. A look-up hashes once and usually reads one slot.
+// fnv1a(key) on, probing linearly. Nearly every probe misses (most words are in no table, and the
+// router probes many candidate stems), so `filter`, a power of two of 64-bit words, holds one bit
+// per key at filter_hash(key): a clear bit answers a miss without hashing the word or reading a
+// slot. A hit hashes once and usually reads one slot.
 template <typename Value>
 class StringTable {
  public:
   constexpr StringTable() = default;
   // longest: the byte length of the longest key; longer words cannot match and are not hashed.
   constexpr StringTable(std::span<const std::string_view> keys, std::span<const Value> values,
-                        std::span<const std::uint32_t> slots, std::size_t longest)
-      : keys_(keys), values_(values), slots_(slots), longest_(longest) {}
+                        std::span<const std::uint32_t> slots, std::span<const std::uint64_t> filter,
+                        std::size_t longest)
+      : keys_(keys),
+        values_(values),
+        slots_(slots),
+        filter_(filter),
+        filter_shift_(64 - std::countr_zero(filter.size() * 64)),
+        longest_(longest) {}
 
   // The value of exactly this key (byte for byte), or null. No allocation.
   const Value* find(std::string_view key) const {
     if (key.size() > longest_ || slots_.empty()) return nullptr;
+    const std::uint64_t bit = filter_hash(key) >> filter_shift_;
+    if (((filter_[bit / 64] >> (bit % 64)) & 1) == 0) return nullptr;
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t s = fnv1a(key) & mask;; s = (s + 1) & mask) {
       const std::uint32_t index = slots_[s];
@@ -57,6 +83,8 @@ class StringTable {
   std::span<const std::string_view> keys_;
   std::span<const Value> values_;
   std::span<const std::uint32_t> slots_;
+  std::span<const std::uint64_t> filter_;
+  int filter_shift_ = 0;
   std::size_t longest_ = 0;
 };
 

@@ -326,7 +326,8 @@ def test_missing_document_fails_the_build(tmp_path):
 
 # Keys no chat text holds, to see that the emitted literals carry every byte and that the build's
 # layout is where the C++ probe looks: compiled with the library's own header and read back.
-ODD_KEYS = ['"', "\\", "a\nb", "\x00", "x\x00y", "??=", "\x7f", "😂", "tab\there", "\\u0041", ""]
+ODD_KEYS = ['"', "\\", "a\nb", "\x00", "x\x00y", "??=", "\x7f", "😂", "tab\there", "\\u0041", "",
+            "eight by", "sixteen bytes ab", "seventeen bytes a", "الدار البيضاء"]
 
 PROBE = r"""
 #include <cstdio>
