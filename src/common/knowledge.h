@@ -4,6 +4,10 @@
 // the documents of data/ (tools/gen_knowledge.py), so they are ready before the first call and
 // nothing is parsed or allocated at run time. Every type here is a view: tests build small fixture
 // tables over storage of their own and pass them wherever the shipped knowledge would go.
+//
+// Constants are named by one rule: a fixed list that a document of data/ or the contract names
+// keeps that name, in UPPER_CASE (CURRENCY_WORDS, TITLE_WORDS, SEED_LABELS, NAME_PREFIXES); every
+// other constant, a single label or word among them, is kCamelCase (kLabelPunct, kEmptySlot).
 #pragma once
 
 #include <bit>

@@ -9,7 +9,8 @@
 
 namespace lisanet {
 
-// The fourteen labels. Labels are views of these static strings.
+// The fourteen labels. Labels are views of these static strings. (Single constants are kCamelCase,
+// fixed lists such as CURRENCY_WORDS keep their UPPER_CASE names: see common/knowledge.h.)
 inline constexpr std::string_view kLabelPunct = "PUNCT";
 inline constexpr std::string_view kLabelEmail = "EMAIL";
 inline constexpr std::string_view kLabelUrl = "URL";

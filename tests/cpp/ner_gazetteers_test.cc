@@ -53,7 +53,7 @@ TEST(ShippedGazetteers, HoldEveryListedEntry) {
   EXPECT_EQ(gazetteers().nationality_count, 30u);
   EXPECT_EQ(gazetteers().language_count, 18u);
   EXPECT_EQ(gazetteers().religion_count, 6u);
-  EXPECT_EQ(&gazetteers(), &gazetteers());  // built once
+  EXPECT_EQ(&gazetteers(), &gazetteers());  // constant data: one object
 }
 
 struct Lookup {
