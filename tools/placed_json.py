@@ -122,10 +122,10 @@ class Lexer:
         if c in b"{}[],:":
             self.pos = pos + 1
             return chr(c), None, self.pos
-        if c == 0x22 or c == 0x2D or 0x30 <= c <= 0x39:
+        if c == 0x22 or c == 0x2D or 0x30 <= c <= 0x39:  # '"', '-' or a digit
             self.last_start = pos
-            kind, value, self.pos = ("string", *self._string(pos)) if c == 0x22 else (
-                "number", *self._number(pos))
+            kind, read = ("string", self._string) if c == 0x22 else ("number", self._number)
+            value, self.pos = read(pos)
             return kind, value, self.pos
         for word, value in _LITERALS:
             if c == word[0]:
