@@ -54,7 +54,8 @@ template <typename Value>
 class StringTable {
  public:
   constexpr StringTable() = default;
-  // longest: the byte length of the longest key; longer words cannot match and are not hashed.
+  // filter: at least one word. longest: the byte length of the longest key; longer words cannot
+  // match and are not hashed.
   constexpr StringTable(std::span<const std::string_view> keys, std::span<const Value> values,
                         std::span<const std::uint32_t> slots, std::span<const std::uint64_t> filter,
                         std::size_t longest)

@@ -19,7 +19,7 @@ import gen_knowledge as gen  # noqa: E402
 FUZZ = settings(max_examples=int(os.environ.get("LISANET_FUZZ_EXAMPLES", "150")), deadline=None,
                 suppress_health_check=[HealthCheck.too_slow, HealthCheck.data_too_large])
 
-PLACED = re.compile(r"Failed to parse embedded [a-z_]+\.json: .+ at line [1-9][0-9]* column [0-9]+", re.S)
+PLACED = re.compile(r"Failed to parse embedded [a-z_/]+\.json: .+ at line [1-9][0-9]* column [0-9]+", re.S)
 
 # Text as documents hold it: any code point but the lone surrogates, which UTF-8 cannot carry.
 TEXT = st.text(st.characters(blacklist_categories=("Cs",)), max_size=8)
