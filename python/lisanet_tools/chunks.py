@@ -87,9 +87,12 @@ def merge_stats(total: dict, part: dict) -> None:
 
 
 def _count(stats: dict, text: str) -> None:
-    stats["lines"] += 1
-    stats["scripts"][lisanet.detect_script(text)] += 1
+    # Every call first: a text the functions refuse is an error, not also a line.
+    script = lisanet.detect_script(text)
     tokens = lisanet.run_codeswitch(text)["tokens"]
+    entities = lisanet.run_ner(text)["entities"]
+    stats["lines"] += 1
+    stats["scripts"][script] += 1
     stats["tokens"] += len(tokens)
     langs = stats["languages"]
     for token in tokens:
@@ -100,7 +103,7 @@ def _count(stats: dict, text: str) -> None:
             if lang == "unknown":
                 stats["unknown_words"] += 1
     ents = stats["entities"]
-    for entity in lisanet.run_ner(text)["entities"]:
+    for entity in entities:
         ents[entity["entity_type"]] += 1
 
 

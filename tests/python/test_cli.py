@@ -285,6 +285,17 @@ def test_stats_counts(chat, capsysbinary):
     assert f"lines {len(LINES)}" in table and "PERSON" in table and "unknown words" in table
 
 
+def test_stats_counts_a_refused_text_as_an_error_only(tmp_path, capsysbinary):
+    # A lone surrogate (legal in JSON, refused by lisanet) makes the item an error, not a line.
+    path = tmp_path / "in.jsonl"
+    path.write_text('{"text": "a\\ud800b"}\n{"text": "wach"}\n')
+    code, out, _ = run(["stats", "--json", path], capsysbinary)
+    s = json.loads(out)
+    assert code == 1
+    assert (s["lines"], s["errors"]) == (1, 1)
+    assert sum(v["lines"] for v in s["scripts"].values()) == 1 and s["scripts"]["latin"]["share"] == 100.0
+
+
 def test_help_of_every_subcommand_has_an_example(capsysbinary):
     from lisanet_tools.cli import COMMANDS
 
