@@ -13,7 +13,8 @@ from concurrent.futures.process import BrokenProcessPool
 import orjson
 
 from lisanet_tools import stats as stats_mod
-from lisanet_tools.inputs import Source, UsageError, expand, format_of
+from lisanet_tools.errors import UsageError
+from lisanet_tools.inputs import Source, expand, format_of
 from lisanet_tools.outputs import Outputs
 from lisanet_tools.run import default_workers, run, stderr_is_terminal
 from lisanet_tools.tasks import NER_SWITCHES, Job

@@ -14,6 +14,8 @@ import os
 import sys
 from dataclasses import dataclass
 
+from lisanet_tools.errors import UsageError
+
 CHUNK_BYTES = 1 << 19  # big enough that handing a chunk to a worker costs little
 CSV_CHUNK_ROWS = 4096
 STDIN = "-"
@@ -27,10 +29,6 @@ _FORMAT_BY_EXTENSION = {
     ".tsv": "tsv",
     ".tab": "tsv",
 }
-
-
-class UsageError(Exception):
-    """A problem with the command line or an input that cannot be opened (exit code 2)."""
 
 
 @dataclass(frozen=True)

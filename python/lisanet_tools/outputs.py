@@ -4,7 +4,8 @@ from __future__ import annotations
 import os
 import sys
 
-from lisanet_tools.inputs import STDIN, UsageError
+from lisanet_tools.errors import UsageError
+from lisanet_tools.inputs import STDIN
 
 _KNOWN_EXTENSIONS = (".txt", ".jsonl", ".ndjson", ".json", ".csv", ".tsv", ".tab")
 

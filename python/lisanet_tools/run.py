@@ -12,7 +12,8 @@ from collections import deque
 from concurrent.futures import ProcessPoolExecutor
 
 from lisanet_tools.chunks import ChunkOutput, merge_stats, new_stats, process_chunk
-from lisanet_tools.inputs import Source, UsageError, chunks
+from lisanet_tools.errors import UsageError
+from lisanet_tools.inputs import Source, chunks
 from lisanet_tools.tasks import Job
 
 IN_FLIGHT_PER_WORKER = 2
