@@ -10,23 +10,20 @@ first partition; partitions keep their order and each maps to one output partiti
 """
 from __future__ import annotations
 
-from lisanet_tools.chunks import ERROR_KEY, RESULT_KEY
-from lisanet_tools.tasks import NER_SWITCHES, Job, make_call
-
-COMMANDS = ("detect-script", "normalize-arabic", "arabizi", "normalize", "tokenize", "lookup",
-            "codeswitch", "ner", "analyze")
+from lisanet_tools.commands import COMMANDS, NER_SWITCHES, RECORD_COMMANDS, Options
+from lisanet_tools.formats import ERROR_KEY, RESULT_KEY
 
 
-def _records(items, job: Job) -> list[dict]:
-    call = make_call(job)
+def _records(items, command: str, options: Options, field: str) -> list[dict]:
+    call = COMMANDS[command].call(options)
     out = []
     for item in items:
         if isinstance(item, str):
             record, text = {"text": item}, item
-        elif isinstance(item, dict) and isinstance(item.get(job.field), str):
-            record, text = {k: v for k, v in item.items() if k != RESULT_KEY}, item[job.field]
+        elif isinstance(item, dict) and isinstance(item.get(field), str):
+            record, text = {k: v for k, v in item.items() if k != RESULT_KEY}, item[field]
         else:
-            out.append({ERROR_KEY: f"not a str or a dict with a str field {job.field!r}"})
+            out.append({ERROR_KEY: f"not a str or a dict with a str field {field!r}"})
             continue
         try:
             record[RESULT_KEY] = call(text)
@@ -45,17 +42,15 @@ def run_bag(bag, command: str = "ner", *, labels=None, switches=(), mode=None, f
     command is a subcommand name of the `lisanet` command (e.g. "ner", "codeswitch", "analyze");
     labels and switches (names from NER_SWITCHES) apply to "ner", mode and fields to "analyze".
     """
-    if command not in COMMANDS:
-        raise ValueError(f"command must be one of {', '.join(COMMANDS)}, not {command!r}")
+    if command not in RECORD_COMMANDS:
+        raise ValueError(f"command must be one of {', '.join(RECORD_COMMANDS)}, not {command!r}")
     unknown = set(switches) - set(NER_SWITCHES)
     if unknown:
         raise ValueError(f"unknown switches: {', '.join(sorted(unknown))}")
-    job = Job(
-        command=command,
+    options = Options(
         labels=tuple(labels) if labels is not None else None,
         switches=tuple(switches),
         mode=mode,
         fields=tuple(fields) if fields is not None else None,
-        field=field,
     )
-    return bag.map_partitions(_records, job)
+    return bag.map_partitions(_records, command, options, field)

@@ -14,6 +14,7 @@ import os
 import sys
 from dataclasses import dataclass
 
+from lisanet_tools.chunks import Chunk, Unreadable
 from lisanet_tools.errors import UsageError
 
 CHUNK_BYTES = 1 << 19  # big enough that handing a chunk to a worker costs little
@@ -53,6 +54,18 @@ def format_of(name: str, requested: str, field: str | None, column: str | None) 
     if field is not None:
         return "jsonl"
     return by_extension
+
+
+def open_inputs(arguments: list[str], requested: str, field: str | None, column: str | None) -> list[Source]:
+    """The sources the arguments name (files, globs, - or nothing for stdin), all of one format."""
+    names = expand(arguments)
+    formats = {format_of(n, requested, field, column) for n in names}
+    if len(formats) > 1:
+        raise UsageError(f"inputs of different formats ({', '.join(sorted(formats))}): run them separately")
+    input_format = formats.pop()
+    if input_format in ("csv", "tsv") and not column:
+        raise UsageError("CSV/TSV input needs --column NAME")
+    return [Source(n, input_format) for n in names]
 
 
 def expand(arguments: list[str]) -> list[str]:
@@ -172,3 +185,20 @@ def chunks(source: Source, column: str | None):
     if source.input_format in ("csv", "tsv"):
         return csv_chunks(source.name, source.input_format, column)
     return line_chunks(source.name)
+
+
+def feed(sources: list[Source], column: str | None):
+    """Every source's chunks in order, numbered from 0. An input that breaks while being read (a
+    corrupt gzip stream, a device error) gives an Unreadable chunk instead of stopping the run."""
+    seq = 0
+    for index, source in enumerate(sources):
+        first = 1
+        try:
+            for first, payload in chunks(source, column):
+                yield Chunk(seq, index, source.name, first, payload)
+                seq += 1
+        except UsageError:
+            raise
+        except (OSError, EOFError, ValueError) as e:
+            yield Chunk(seq, index, source.name, first, Unreadable(f"unreadable input: {e}"))
+            seq += 1

@@ -43,19 +43,26 @@ def _open_for_writing(path: str):
 
 
 class Outputs:
-    """Opens each target once; `write(source index, data)` sends a chunk's bytes to its target."""
+    """Opens each target once; `write(source index, data)` sends a chunk's bytes to its target.
+    The output of a gathering run (a summary, a page) is kept and written by `finish`."""
 
-    def __init__(self, target: str | None, inputs: list[str], suffix: str):
+    def __init__(self, target: str | None, inputs: list[str], output):
         self.files: dict[int, object] = {}
         self.opened: set[int] = set()
         self.paths: list[str] = []
+        self.gathered: list[bytes] | None = [] if output.gathers else None
+        self.target = target
+        self.inputs = inputs
+        self.single = None
         if target is None or target == "-":
             self.single = sys.stdout.buffer
             return
         if is_directory_target(target):
+            if output.gathers:
+                raise UsageError(f"{target}: give a file, not a directory")
             os.makedirs(target, exist_ok=True)
-            self.single = None
             taken: set[str] = set()
+            suffix = output.suffix
             for name in inputs:
                 base = safe_name(name, suffix)
                 stem, ext = base[: -len(suffix)], suffix
@@ -69,11 +76,18 @@ class Outputs:
                 self.paths.append(path)
             return
         _refuse_input(target, inputs)
-        self.single = _open_for_writing(target)
         self.paths = [target]
+        if self.gathered is None:
+            self._open_single()
+
+    def _open_single(self) -> None:
+        self.single = _open_for_writing(self.target)
         self.files[-1] = self.single
 
     def write(self, index: int, data: bytes) -> None:
+        if self.gathered is not None:
+            self.gathered.append(data)
+            return
         if self.single is not None:
             self.single.write(data)
             if self.single is sys.stdout.buffer and sys.stdout.isatty():
@@ -87,8 +101,17 @@ class Outputs:
             self.opened.add(index)
         handle.write(data)
 
-    def close(self) -> None:
+    def finish(self, output, tally) -> None:
+        """Writes a gathering run's whole output, once the run has ended well."""
+        if self.gathered is None:
+            return
+        whole = output.finish(b"".join(self.gathered), tally)
         if self.single is None:
+            self._open_single()
+        self.single.write(whole)
+
+    def close(self) -> None:
+        if self.single is None and self.gathered is None:
             for index, path in enumerate(self.paths):  # an empty input gives an empty file
                 if index not in self.opened:
                     _open_for_writing(path).close()

@@ -1,20 +1,23 @@
-"""Runs a job over its sources: chunks go to the command's own process, worker processes or a
-Dask cluster, and come back in input order to be written.
+"""Runs a task over its sources: chunks go to the command's own process, worker processes or a
+Dask cluster, and their outputs come back in input order to be written.
 
-At most a few chunks per worker are in flight, so memory stays flat whatever the input size.
+At most a few chunks per worker are in flight, so memory stays flat whatever the input size. An
+engine only has to take chunks and give back their outputs (chunks.py holds that contract), so
+whatever runs them, the writing side stays the same.
 """
 from __future__ import annotations
 
 import multiprocessing
 import os
 import sys
-from collections import deque
+from collections import Counter, deque
 from concurrent.futures import ProcessPoolExecutor
+from dataclasses import dataclass, field, replace
 
-from lisanet_tools.chunks import ChunkOutput, merge_stats, new_stats, process_chunk
+from lisanet_tools.chunks import Chunk, ChunkOutput, process_chunk
 from lisanet_tools.errors import UsageError
-from lisanet_tools.inputs import Source, chunks
-from lisanet_tools.tasks import Job
+from lisanet_tools.inputs import Source, feed
+from lisanet_tools.outputs import Outputs
 
 IN_FLIGHT_PER_WORKER = 2
 DASK_CONNECT_TIMEOUT = "20s"  # a scheduler across a network may take a while to answer
@@ -26,48 +29,14 @@ def warm_worker() -> None:
     import lisanet  # noqa: F401
 
 
+@dataclass
 class Totals:
-    def __init__(self, job: Job):
-        self.items = 0
-        self.errors = 0
-        self.first_error: tuple[str, int, str] | None = None
-        self.stats = new_stats() if job.output == "stats" else None
-        self.pairs: list = []
-        self.stopped = False  # strict run ended at a bad item
-
-
-def _feed(sources: list[Source], column: str | None):
-    """Yields (source index, source name, first line, payload); an input that breaks while being
-    read (a corrupt gzip stream, a device error) yields a marker instead of stopping the run."""
-    for index, source in enumerate(sources):
-        first = 1
-        try:
-            for first, payload in chunks(source, column):
-                yield index, source.name, first, payload
-        except UsageError:
-            raise
-        except (OSError, EOFError, ValueError) as e:
-            yield index, source.name, first, UnreadableInput(f"unreadable input: {e}")
-
-
-class UnreadableInput:
-    def __init__(self, reason: str):
-        self.reason = reason
-
-
-def _unreadable(job: Job, name: str, line: int, reason: str) -> ChunkOutput:
-    # An error record at the line where reading broke (the lines after it cannot be counted).
-    out = ChunkOutput(items=1, errors=1, first_error=(name, line, reason))
-    if job.output == "json":
-        import orjson
-
-        out.data = orjson.dumps({"file": name, "line": line, "error": reason}) + b"\n"
-    elif job.output == "text":
-        out.data = f"error: {name}:{line}: {reason}\n".encode()
-    elif job.output == "stats":
-        out.stats = new_stats()
-        out.stats["errors"] = 1
-    return out
+    items: int = 0
+    errors: int = 0
+    first_error: tuple[str, int, str] | None = None
+    tally: Counter = field(default_factory=Counter)  # the chunks' counters, merged
+    stopped: bool = False  # --strict ended the run at a bad item
+    cut: bool = False  # the output's limit ended the run with items left
 
 
 class _Inline:
@@ -75,11 +44,11 @@ class _Inline:
 
     slots = 1
 
-    def submit(self, job, name, first, payload):
-        return process_chunk(job, name, first, payload)
+    def submit(self, task, chunk):
+        return process_chunk(task, chunk)
 
     @staticmethod
-    def result(handle):
+    def result(handle) -> ChunkOutput:
         return handle
 
     def close(self):
@@ -93,11 +62,11 @@ class _Processes:
         self.pool = ProcessPoolExecutor(workers, mp_context=context, initializer=warm_worker)
         self.slots = workers * IN_FLIGHT_PER_WORKER
 
-    def submit(self, job, name, first, payload):
-        return self.pool.submit(process_chunk, job, name, first, payload)
+    def submit(self, task, chunk):
+        return self.pool.submit(process_chunk, task, chunk)
 
     @staticmethod
-    def result(handle):
+    def result(handle) -> ChunkOutput:
         return handle.result()
 
     def close(self):
@@ -118,62 +87,63 @@ class _Dask:
         threads = sum(self.client.nthreads().values()) or 1
         self.slots = threads * IN_FLIGHT_PER_WORKER
 
-    def submit(self, job, name, first, payload):
-        return self.client.submit(process_chunk, job, name, first, payload, pure=False)
+    def submit(self, task, chunk):
+        return self.client.submit(process_chunk, task, chunk, pure=False)
 
     @staticmethod
-    def result(handle):
+    def result(handle) -> ChunkOutput:
         return handle.result()
 
     def close(self):
         self.client.close()
 
 
-def run(job: Job, sources: list[Source], column: str | None, write, workers: int = 1,
-        dask: str | None = None, progress=None) -> Totals:
+def run(task, sources: list[Source], write, workers: int = 1, dask: str | None = None, progress=None) -> Totals:
     """Processes every source in order; `write(source index, bytes)` receives the output of each
-    chunk in input order. Returns the totals (and, for `stats` and `render`, what was gathered)."""
-    totals = Totals(job)
-    feed = _feed(sources, column)
-    ahead = []
-    if dask is not None:
+    chunk in input order. Returns the totals, with the chunks' counters merged."""
+    totals = Totals()
+    limit = task.output.limit
+    chunks = feed(sources, task.column)
+    ahead: list[Chunk] = []
+    if limit is not None:
+        # A page stops at its limit: chunks run here one at a time, each told how many items are left.
+        engine = _Inline()
+    elif dask is not None:
         engine = _Dask(dask)
     else:
         # A pool pays its start-up only when there is more than one chunk to share out.
-        for item in feed:
-            ahead.append(item)
+        for chunk in chunks:
+            ahead.append(chunk)
             if len(ahead) == 2:
                 break
         engine = _Processes(workers) if workers > 1 and len(ahead) > 1 else _Inline()
     pending: deque = deque()
 
-    def submit(item):
-        index, name, first, payload = item
-        if isinstance(payload, UnreadableInput):
-            pending.append((index, _Inline(), _unreadable(job, name, first, payload.reason)))
-        else:
-            pending.append((index, engine, engine.submit(job, name, first, payload)))
-
     def collect():
-        index, owner, handle = pending.popleft()
-        out: ChunkOutput = owner.result(handle)
+        source, handle = pending.popleft()
+        out = engine.result(handle)
         if out.data:
-            write(index, out.data)
+            write(source, out.data)
         totals.items += out.items
         totals.errors += out.errors
         if totals.first_error is None:
             totals.first_error = out.first_error
-        if out.stats is not None:
-            merge_stats(totals.stats, out.stats)
-        totals.pairs.extend(out.pairs)
+        if out.tally:
+            totals.tally.update(out.tally)
+        totals.cut = totals.cut or out.cut
         if progress is not None:
             progress.update(out.items)
-        if job.strict and out.errors:
+        if task.strict and out.errors:
             totals.stopped = True
 
     try:
-        for item in _chain(ahead, feed):
-            submit(item)
+        for chunk in _chain(ahead, chunks):
+            if limit is not None:
+                if totals.items >= limit:
+                    totals.cut = True
+                    break
+                chunk = replace(chunk, take=limit - totals.items)
+            pending.append((chunk.source, engine.submit(task, chunk)))
             while len(pending) >= engine.slots:
                 collect()
                 if totals.stopped:
@@ -183,7 +153,32 @@ def run(job: Job, sources: list[Source], column: str | None, write, workers: int
             if totals.stopped:
                 return totals
     finally:
+        chunks.close()
         engine.close()
+    return totals
+
+
+def run_command(task, sources: list[Source], target: str | None, workers: int | None = None,
+                dask: str | None = None, quiet: bool = False) -> Totals:
+    """Runs the task over the sources and writes its output to target (a file, a directory, or
+    None for stdout): the plain function under `lisanet`, once the command line is checked.
+    workers: processes (default: one per core); quiet: no progress bar."""
+    outputs = Outputs(target, [s.name for s in sources], task.output)
+    bar = None
+    if not quiet and stderr_is_terminal():
+        from tqdm import tqdm
+
+        bar = tqdm(unit=" items", file=sys.stderr, dynamic_ncols=True, smoothing=0.1)
+    try:
+        totals = run(task, sources, outputs.write, workers=workers or default_workers(), dask=dask, progress=bar)
+        if bar is not None:
+            bar.close()
+            bar = None
+        outputs.finish(task.output, totals.tally)
+    finally:
+        if bar is not None:
+            bar.close()
+        outputs.close()
     return totals
 
 

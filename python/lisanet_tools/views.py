@@ -11,6 +11,9 @@ from collections import Counter
 
 import lisanet
 
+from lisanet_tools.commands import COMMANDS, Options
+from lisanet_tools.formats import Output, Sink
+
 _LANG_COLOURS = {
     "darija": "#ffd8a8",
     "fr": "#a5d8ff",
@@ -128,41 +131,88 @@ def _chip(label: str, colour: str, count: int) -> str:
     return f"<span class=\"chip\" style=\"background:{colour}\">{html.escape(label)} {count:,}</span>"
 
 
-def render_pairs(items, mode: str = "ner", title: str | None = None) -> Rendered:
-    """Builds the view from (where, line, text, result) items; an item whose text is None is an
-    error and its result is the reason."""
-    if mode not in ("ner", "codeswitch"):
-        raise ValueError(f"mode must be 'ner' or 'codeswitch', not {mode!r}")
+def _row(mode: str, where: str, line: int, text: str | None, result, tally: Counter) -> str:
+    """One line of the page; a text of None is an error and its result the reason. Counts the
+    row's lines, errors and labels (as "label:NAME") into `tally`."""
+    where = f"{where}:{line}" if where else str(line)
+    no = f"<span class=\"no\">{html.escape(where)}</span>"
+    if text is None:
+        tally["errors"] += 1
+        return f"<li class=\"line err\" dir=\"ltr\">{no}error: {html.escape(str(result))}</li>"
+    tally["lines"] += 1
+    if mode == "ner":
+        tally.update("label:" + e["entity_type"] for e in result["entities"])
+        shown, body = text, _ner_line(text, result)
+    else:
+        tally.update("label:" + t["lang"] for t in result["tokens"])
+        shown = " ".join(s["text"] for s in result["spans"])
+        body = _codeswitch_line(result)
+        # Read as Arabizi: the tokens are the converted ones, so show what was written too.
+        if [t["token"] for t in result["tokens"]] != [t["text"] for t in lisanet.tokenize(text)]:
+            body += f"<span class=\"orig\" dir=\"auto\">{html.escape(text)}</span>"
+    return f"<li class=\"line\" dir=\"{_direction(shown)}\">{no}{body}</li>"
+
+
+def _page(mode: str, title: str | None, rows: str, tally: Counter) -> Rendered:
+    # rows: every row followed by a newline.
     title = title or ("lisanet entities" if mode == "ner" else "lisanet languages")
-    rows, counts, lines, errors = [], Counter(), 0, 0
-    for where, line, text, result in items:
-        where = f"{where}:{line}" if where else str(line)
-        no = f"<span class=\"no\">{html.escape(where)}</span>"
-        if text is None:
-            errors += 1
-            rows.append(f"<li class=\"line err\" dir=\"ltr\">{no}error: {html.escape(str(result))}</li>")
-            continue
-        lines += 1
-        if mode == "ner":
-            counts.update(e["entity_type"] for e in result["entities"])
-            shown, body = text, _ner_line(text, result)
-        else:
-            counts.update(t["lang"] for t in result["tokens"])
-            shown = " ".join(s["text"] for s in result["spans"])
-            body = _codeswitch_line(result)
-            # Read as Arabizi: the tokens are the converted ones, so show what was written too.
-            if [t["token"] for t in result["tokens"]] != [t["text"] for t in lisanet.tokenize(text)]:
-                body += f"<span class=\"orig\" dir=\"auto\">{html.escape(text)}</span>"
-        rows.append(f"<li class=\"line\" dir=\"{_direction(shown)}\">{no}{body}</li>")
+    counts = Counter({k[6:]: v for k, v in tally.items() if k.startswith("label:")})
     table = _ENTITY_COLOURS if mode == "ner" else _LANG_COLOURS
     what = "entities" if mode == "ner" else "tokens"
+    lines, errors = tally["lines"], tally["errors"]
     summary = f"{lines:,} lines, {sum(counts.values()):,} {what}" + (f", {errors:,} errors" if errors else "")
     legend = "".join(_chip(k, _colour(k, table), v) for k, v in sorted(counts.items(), key=lambda kv: (-kv[1], kv[0])))
     body = (
         f"<h1>{html.escape(title)}</h1>\n<div class=\"summary\">{summary}</div>\n"
-        f"<div class=\"legend\">{legend}</div>\n<ol>\n" + "\n".join(rows) + "\n</ol>\n"
+        f"<div class=\"legend\">{legend}</div>\n<ol>\n{rows or chr(10)}</ol>\n"
     )
     return Rendered(body, title)
+
+
+def _check_mode(mode: str) -> None:
+    if mode not in ("ner", "codeswitch"):
+        raise ValueError(f"mode must be 'ner' or 'codeswitch', not {mode!r}")
+
+
+def render_pairs(items, mode: str = "ner", title: str | None = None) -> Rendered:
+    """Builds the view from (where, line, text, result) items; an item whose text is None is an
+    error and its result is the reason."""
+    _check_mode(mode)
+    tally: Counter = Counter()
+    rows = "".join(_row(mode, where, line, text, result, tally) + "\n" for where, line, text, result in items)
+    return _page(mode, title, rows, tally)
+
+
+class _RowSink(Sink):
+    def __init__(self, task, source, call, mode):
+        super().__init__(task, source, call)
+        self.mode = mode
+        self.tally = Counter()
+
+    def add(self, line, text, fields, result):
+        self.parts.append((_row(self.mode, self.source, line, text, result, self.tally) + "\n").encode())
+
+    def add_error(self, line, reason):
+        self.parts.append((_row(self.mode, self.source, line, None, reason, self.tally) + "\n").encode())
+
+
+class Page(Output):
+    """`render`: the first `limit` items as one HTML page, written at the end."""
+
+    suffix = ".html"
+    gathers = True
+
+    def __init__(self, mode: str, title: str | None, limit: int | None):
+        _check_mode(mode)
+        self.mode = mode
+        self.title = title
+        self.limit = limit
+
+    def sink(self, task, source, call):
+        return _RowSink(task, source, call, self.mode)
+
+    def finish(self, data, tally):
+        return _page(self.mode, self.title, data.decode(), tally).html.encode()
 
 
 def _items(text_or_results, call):
@@ -198,7 +248,6 @@ def render(text_or_results, mode: str = "ner", title: str | None = None) -> Rend
     text_or_results: a str (one item per line), or an iterable of str, of (text, result) pairs,
     of records written by the `lisanet` command, or of results of run_ner / run_codeswitch.
     """
-    if mode not in ("ner", "codeswitch"):
-        raise ValueError(f"mode must be 'ner' or 'codeswitch', not {mode!r}")
-    call = lisanet.run_ner if mode == "ner" else lisanet.run_codeswitch
+    _check_mode(mode)
+    call = COMMANDS[mode].call(Options())
     return render_pairs(_items(text_or_results, call), mode=mode, title=title)

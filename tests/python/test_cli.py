@@ -96,6 +96,28 @@ def test_text_output_of_entities_and_spans(chat, capsysbinary):
     assert out.split("\n")[4].startswith("[darija] كنت ف")
 
 
+FULL = "confidence,token,index,char_offset,entries,stem,semantic"
+
+
+@pytest.mark.parametrize(
+    "argv, expected",
+    [
+        ([], "wach/-/-  10:30/-/TIME"),  # the full record: token/first reading's language/semantic label
+        (["--mode", "full"], "wach/-/-  10:30/-/TIME"),
+        (["--fields", FULL], "wach/-/-  10:30/-/TIME"),  # every key of the full record, in any order
+        (["--fields", FULL + ",lang"], "0.0/wach/0/[]/-/-/-  0.6/10:30/5/[]/-/TIME/-"),
+        (["--fields", "token,lang"], "wach/-  10:30/-"),
+        (["--mode", "compact"], "wach/-  10:30/-"),
+        (["--mode", "ner"], "[TIME: 10:30]"),
+    ],
+)
+def test_analyze_text_follows_the_options_that_shaped_the_result(argv, expected, tmp_path, capsysbinary):
+    path = tmp_path / "w.txt"
+    path.write_text("wach 10:30\n")
+    code, out, _ = run(["analyze", path, "--text", *argv], capsysbinary)
+    assert (code, out) == (0, expected + "\n")
+
+
 BAD_INPUTS = [
     # (file name, bytes, extra argv, expected records as (line, error reason or result text))
     ("bad.txt", b"wach\n\xff\xfe oops\r\nhna\n", [],
@@ -297,7 +319,7 @@ def test_stats_counts_a_refused_text_as_an_error_only(tmp_path, capsysbinary):
 
 
 def test_help_of_every_subcommand_has_an_example(capsysbinary):
-    from lisanet_tools.cli import COMMANDS
+    from lisanet_tools.commands import COMMANDS
 
     for command in COMMANDS:
         assert main([command, "--help"]) == 0

@@ -108,3 +108,16 @@ def test_render_command_writes_the_page(tmp_path):
         {"file": str(src), "line": 1, "text": ARABIC, "result": lisanet.run_ner(ARABIC)},
         {"file": str(src), "line": 2, "error": "invalid UTF-8 at byte 0"},
     ], title="lisanet entities").html
+
+
+def test_render_command_stops_at_its_limit_across_chunks(tmp_path, monkeypatch):
+    from lisanet_tools import inputs
+
+    monkeypatch.setattr(inputs, "CHUNK_BYTES", 64)  # the limit falls inside the third chunk
+    src = tmp_path / "chat.txt"
+    src.write_text("".join(f"{ARABIZI} {i}\n" for i in range(12)), encoding="utf-8")
+    out = tmp_path / "view.html"
+    assert main(["render", str(src), "-o", str(out), "--limit", "5", "--strict"]) == 0
+    page = out.read_text(encoding="utf-8")
+    assert re.findall(r'<span class="no">[^<]*:(\d+)</span>', page) == ["1", "2", "3", "4", "5"]
+    assert "5 lines," in page
