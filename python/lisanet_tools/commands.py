@@ -25,6 +25,13 @@ NER_SWITCHES = (
 )
 
 
+# Every entity type run_ner can give: the semantic labels that seed entities, then the named ones.
+ENTITY_LABELS = (
+    "URL", "TIME", "DATE", "MONEY", "PHONE", "EMAIL", "MEASURE", "DECIMAL", "ORDINAL", "PERCENT",
+    "ADDRESS", "CARDINAL", "FRACTION", "PERSON", "LOC", "ORG", "FACILITY", "EVENT", "MISC",
+)
+
+
 @dataclass(frozen=True)
 class Options:
     """A subcommand's own options, as its call needs them. The names are argparse's dests, so

@@ -24,14 +24,29 @@ _LANG_COLOURS = {
     "other": "#d0bfff",
     "unknown": "#ced4da",
 }
+# One colour per entity type that lisanet gives (commands.ENTITY_LABELS), none shared.
 _ENTITY_COLOURS = {
     "PERSON": "#ffc078",
     "LOC": "#74c0fc",
     "ORG": "#b197fc",
-    "FAC": "#63e6be",
+    "FACILITY": "#63e6be",
     "EVENT": "#f783ac",
-    "NORP": "#ffe066",
+    "MISC": "#ffe066",
+    "URL": "#91a7ff",
+    "TIME": "#eebefa",
+    "DATE": "#ffa8a8",
+    "MONEY": "#c0eb75",
+    "PHONE": "#99e9f2",
+    "EMAIL": "#ffd43b",
+    "MEASURE": "#d8f5a2",
+    "DECIMAL": "#bac8ff",
+    "ORDINAL": "#e5dbff",
+    "PERCENT": "#a9e34b",
+    "ADDRESS": "#96f2d7",
+    "CARDINAL": "#ffdeeb",
+    "FRACTION": "#fcc2d7",
 }
+# For a label outside the tables (a newer lisanet, a hand-made record).
 _OTHER_COLOURS = ("#c0eb75", "#99e9f2", "#eebefa", "#ffd43b", "#a9e34b", "#91a7ff", "#ffa8a8")
 
 _CSS = """

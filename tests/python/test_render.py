@@ -92,6 +92,20 @@ def test_render_refuses_unknown_modes_and_items():
         render([42])
 
 
+def test_every_entity_type_has_its_own_colour():
+    from lisanet_tools.commands import ENTITY_LABELS
+
+    words = [label.lower() for label in ENTITY_LABELS]
+    text = " ".join(words)
+    starts = [sum(len(w) + 1 for w in words[:i]) for i in range(len(words))]
+    result = {"entities": [{"text": w, "entity_type": label, "start": s, "end": s + len(w)}
+                           for w, label, s in zip(words, ENTITY_LABELS, starts)], "tokens": []}
+    page = render([(text, result)]).html
+    colours = dict(re.findall(r'<mark class="ent" data-label="(\w+)" style="background:(#\w+)"', page))
+    assert list(colours) == list(ENTITY_LABELS)
+    assert len(set(colours.values())) == len(ENTITY_LABELS)
+
+
 def test_notebook_view_is_scoped():
     shown = render(ARABIC)._repr_html_()
     assert shown.startswith('<div class="lisanet-view">') and "<html" not in shown
