@@ -11,7 +11,7 @@ first partition; partitions keep their order and each maps to one output partiti
 from __future__ import annotations
 
 from lisanet_tools.commands import COMMANDS, NER_SWITCHES, RECORD_COMMANDS, Options
-from lisanet_tools.formats import ERROR_KEY, RESULT_KEY
+from lisanet_tools.formats import ERROR_KEY, RESULT_KEY, carry
 
 
 def _records(items, command: str, options: Options, field: str) -> list[dict]:
@@ -21,7 +21,7 @@ def _records(items, command: str, options: Options, field: str) -> list[dict]:
         if isinstance(item, str):
             record, text = {"text": item}, item
         elif isinstance(item, dict) and isinstance(item.get(field), str):
-            record, text = {k: v for k, v in item.items() if k != RESULT_KEY}, item[field]
+            record, text = carry({}, item), item[field]
         else:
             out.append({ERROR_KEY: f"not a str or a dict with a str field {field!r}"})
             continue
@@ -37,7 +37,8 @@ def run_bag(bag, command: str = "ner", *, labels=None, switches=(), mode=None, f
             field: str = "text"):
     """Returns a bag with one record per item of `bag`, in order: for a str item
     {"text": item, "result": ...}; for a dict item its own fields plus "result" (the text is
-    read from `field`); anything else, or a failing call, gives {"error": reason}.
+    read from `field`; a field named "result" or "error" is kept as "input_result", as the
+    command keeps it); anything else, or a failing call, gives {"error": reason}.
 
     command is a subcommand name of the `lisanet` command (e.g. "ner", "codeswitch", "analyze");
     labels and switches (names from NER_SWITCHES) apply to "ner", mode and fields to "analyze".
