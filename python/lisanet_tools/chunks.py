@@ -29,7 +29,9 @@ class Chunk:
     source: int  # index of the input it comes from
     name: str  # that input's name, as records show it
     first_line: int  # the number of its first line
-    payload: bytes | list | Unreadable  # whole lines without the final newline, or CSV items
+    payload: bytes | list | Unreadable  # whole UTF-8 lines without the final newline, or CSV items
+    size: int = 0  # input bytes it covers (compressed bytes for gzip), for progress
+    encoding: str | None = None  # the input's encoding when it was not UTF-8 (for error reasons)
     take: int | None = None  # work on the first `take` items only (a page's limit)
 
 
@@ -53,8 +55,11 @@ def _loads(raw: bytes):
         return json.loads(raw)  # integers beyond 64 bits; raises again on anything invalid
 
 
-def _utf8_reason(e: UnicodeDecodeError) -> str:
-    return f"invalid UTF-8 at byte {e.start}"
+def _invalid(encoding: str | None):
+    # Why a line that does not decode is bad. Transcoded input has lost its byte offsets.
+    if encoding is None:
+        return lambda e: f"invalid UTF-8 at byte {e.start}"
+    return lambda e: f"invalid {encoding}"
 
 
 def _first_lines(blob: bytes, take: int | None) -> tuple[bytes, bool]:
@@ -69,7 +74,7 @@ def _first_lines(blob: bytes, take: int | None) -> tuple[bytes, bool]:
     return blob[:cut], True
 
 
-def _lines(sink, first_line: int, blob: bytes) -> None:
+def _lines(sink, first_line: int, blob: bytes, invalid) -> None:
     try:
         whole = blob.decode("utf-8")  # one call for the chunk: the usual case
     except UnicodeDecodeError:
@@ -86,14 +91,14 @@ def _lines(sink, first_line: int, blob: bytes) -> None:
         try:
             text = raw.decode("utf-8")
         except UnicodeDecodeError as e:
-            if not sink.error(number, _utf8_reason(e)):
+            if not sink.error(number, invalid(e)):
                 return
             continue
         if not sink.item(number, text, None):
             return
 
 
-def _json_lines(sink, first_line: int, blob: bytes, name: str) -> None:
+def _json_lines(sink, first_line: int, blob: bytes, name: str, invalid) -> None:
     for number, raw in enumerate(blob.split(b"\n"), first_line):
         reason = None
         try:
@@ -103,16 +108,19 @@ def _json_lines(sink, first_line: int, blob: bytes, name: str) -> None:
                 raw.decode("utf-8")
                 reason = "empty line" if not raw.strip() else f"invalid JSON: {e}"
             except UnicodeDecodeError as u:
-                reason = _utf8_reason(u)
+                reason = invalid(u)
+        fields = None
         if reason is None:
             if not isinstance(obj, dict):
                 reason = f"not a JSON object but {type(obj).__name__}"
-            elif name not in obj:
-                reason = f"no field {name!r}"
-            elif not isinstance(obj[name], str):
-                reason = f"field {name!r} is not a string"
+            else:
+                fields = obj  # the error record carries them, so that it can be joined back
+                if name not in obj:
+                    reason = f"no field {name!r}"
+                elif not isinstance(obj[name], str):
+                    reason = f"field {name!r} is not a string"
         if reason is not None:
-            if not sink.error(number, reason):
+            if not sink.error(number, reason, fields):
                 return
             continue
         if not sink.item(number, obj[name], obj):
@@ -121,9 +129,9 @@ def _json_lines(sink, first_line: int, blob: bytes, name: str) -> None:
 
 def _rows(sink, items: list) -> None:
     # CSV is parsed where it is read (a quoted field may span lines); items arrive as
-    # (line, row dict, text) or (line, None, reason).
-    for number, row, value in items:
-        ok = sink.item(number, value, row) if row is not None else sink.error(number, value)
+    # (line, row dict or None, text, None) or (line, row dict or None, None, reason).
+    for number, row, text, reason in items:
+        ok = sink.item(number, text, row) if reason is None else sink.error(number, reason, row)
         if not ok:
             return
 
@@ -141,7 +149,7 @@ def process_chunk(task, chunk: Chunk) -> ChunkOutput:
     else:
         payload, cut = _first_lines(payload, chunk.take)
         if task.input_format == "jsonl":
-            _json_lines(sink, chunk.first_line, payload, task.field)
+            _json_lines(sink, chunk.first_line, payload, task.field, _invalid(chunk.encoding))
         else:
-            _lines(sink, chunk.first_line, payload)
+            _lines(sink, chunk.first_line, payload, _invalid(chunk.encoding))
     return ChunkOutput(chunk.seq, b"".join(sink.parts), sink.items, sink.errors, sink.first_error, sink.tally, cut)

@@ -23,7 +23,7 @@ JSON Lines (--field NAME) or CSV/TSV (--column NAME); .gz files are read as gzip
 Output is JSON Lines, one record per input item in input order:
   {"file": ..., "line": N, <the input's fields, or "text">, "result": ...}
 A bad item (invalid UTF-8, a JSON line that is not an object or lacks the field, a CSV row
-without the column) gives {"file": ..., "line": N, "error": REASON} in its place."""
+without the column) gives {"file": ..., "line": N, <its fields>, "error": REASON} in its place."""
 
 EXIT_CODES = """\
 exit codes:
@@ -51,6 +51,8 @@ def build_parser() -> argparse.ArgumentParser:
     io.add_argument("--column", metavar="NAME", help="CSV/TSV input: the column holding the text")
     io.add_argument("--format", choices=("auto", "text", "jsonl", "csv", "tsv"), default="auto",
                     help="input format (default: from --field/--column, then the extension)")
+    io.add_argument("--encoding", metavar="NAME",
+                    help="read the inputs as NAME, e.g. utf-16-le or cp1256 (default: UTF-8, or the byte-order mark)")
     run_group = common.add_argument_group("running")
     run_group.add_argument("--strict", action="store_true", help="stop at the first bad item (exit 1)")
     run_group.add_argument("-q", "--quiet", action="store_true", help="no progress bar, no error count")
@@ -74,10 +76,15 @@ def _cli(args) -> int:
     """Checks the parsed command line once, runs the plain run_command, and reports."""
     from lisanet_tools.run import run_command
 
+    warn = None if args.quiet else _warn
     if args.sample and args.inputs:
         raise UsageError("give either --sample or inputs")
-    sources = open_inputs([SAMPLE] if args.sample else args.inputs, args.format, args.field, args.column)
-    task = COMMANDS[args.command].task(args, sources[0].input_format)
+    sources = open_inputs([SAMPLE] if args.sample else args.inputs, args.format, args.field, args.column,
+                          args.encoding, warn)
+    try:
+        task = COMMANDS[args.command].task(args, sources[0].input_format)
+    except ValueError as e:
+        raise UsageError(str(e)) from None
     totals = run_command(task, sources, args.output, workers=args.workers, dask=args.dask, quiet=args.quiet)
     if totals.stopped:
         name, line, reason = totals.first_error
@@ -90,6 +97,10 @@ def _cli(args) -> int:
                   f"(records with an \"error\" key); first: {name}:{line}: {reason}", file=sys.stderr)
         return EXIT_ITEM_ERRORS
     return EXIT_OK
+
+
+def _warn(message: str) -> None:
+    print(f"lisanet: warning: {message}", file=sys.stderr)
 
 
 def main(argv: list[str] | None = None) -> int:

@@ -77,15 +77,17 @@ class Command:
     records: bool = True  # one record per item; False: the run gathers into one output
 
     def task(self, args, input_format: str) -> Task:
-        """The Task of a parsed command line: this subcommand, its options and its output."""
+        """The Task of a parsed command line: this subcommand, its options and its output.
+        Raises ValueError on an option value that lisanet does not know."""
+        options = options_of(args)
+        check_options(self.name, options, lambda name: "--" + name)
         if self.output is not None:
             output = self.output(args)
         else:
             from lisanet_tools.formats import Lines, Records
 
             output = Lines(self.text) if args.text else Records()
-        return Task(self.name, options_of(args), output, input_format, args.field or "text", args.column,
-                    args.strict)
+        return Task(self.name, options, output, input_format, args.field or "text", args.column, args.strict)
 
 
 def _names(value: str) -> tuple[str, ...]:
@@ -99,6 +101,23 @@ def _at_least_one(value: str) -> int:
     if n < 1:
         raise argparse.ArgumentTypeError("must be at least 1")
     return n
+
+
+ANALYZE_MODES = ("full", "compact", "codeswitch", "ner")
+
+
+def check_options(command: str, options: Options, flag=lambda name: name) -> None:
+    """Refuses names that lisanet does not know: it would ignore them, and a typo would cost a
+    whole run. `flag(name)` is how the message names the option (--labels on the command line)."""
+    for name, what, given, known in (("labels", "entity type", options.labels, ENTITY_LABELS),
+                                     ("fields", "field", options.fields, ANALYZE_FIELDS)):
+        unknown = [n for n in given or () if n not in known]
+        if unknown:
+            plural = "s" if len(unknown) > 1 else ""
+            raise ValueError(f"unknown {what}{plural} {', '.join(map(repr, unknown))} in {flag(name)}; "
+                             f"the {what}s are: {', '.join(known)}")
+    if command == "analyze" and options.mode is not None and options.mode not in ANALYZE_MODES:
+        raise ValueError(f"unknown mode {options.mode!r} in {flag('mode')}; the modes are: {', '.join(ANALYZE_MODES)}")
 
 
 def options_of(args) -> Options:
@@ -278,7 +297,7 @@ COMMANDS = _table(
             "lisanet analyze chat.txt --mode compact --text",
             call=_analyze, text=_analysis, arguments=(
                 TEXT,
-                arg("--mode", help="full (default), compact, codeswitch or ner"),
+                arg("--mode", choices=ANALYZE_MODES, help="full (default), compact, codeswitch or ner"),
                 arg("--fields", type=_names, metavar="F1,F2",
                     help="full mode: only these keys per token, e.g. token,lang,semantic"),
             )),

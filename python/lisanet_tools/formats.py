@@ -72,15 +72,16 @@ class Sink:
         self.parts: list[bytes] = []
         self.tally: Counter | None = None
 
-    def error(self, line: int, reason: str) -> bool:
-        """Records a bad item; returns False when the run must stop here (--strict)."""
+    def error(self, line: int, reason: str, fields: dict | None = None) -> bool:
+        """Records a bad item (with the input's own fields, when it has any); returns False when
+        the run must stop here (--strict)."""
         self.items += 1
         self.errors += 1
         if self.first_error is None:
             self.first_error = (self.source, line, reason)
         if self.task.strict:
             return False
-        self.add_error(line, reason)
+        self.add_error(line, reason, fields)
         return True
 
     def item(self, line: int, text: str, fields: dict | None) -> bool:
@@ -88,7 +89,7 @@ class Sink:
         try:
             result = self.call(text)
         except Exception as e:  # a lone surrogate cannot reach the core
-            return self.error(line, f"{type(e).__name__}: {e}")
+            return self.error(line, f"{type(e).__name__}: {e}", fields)
         self.items += 1
         self.add(line, text, fields, result)
         return True
@@ -102,7 +103,7 @@ class Sink:
     def add(self, line: int, text: str, fields: dict | None, result) -> None:
         raise NotImplementedError
 
-    def add_error(self, line: int, reason: str) -> None:
+    def add_error(self, line: int, reason: str, fields: dict | None) -> None:
         raise NotImplementedError
 
 
@@ -117,8 +118,12 @@ class _RecordSink(Sink):
         record[RESULT_KEY] = result
         self.parts.append(dump(record))
 
-    def add_error(self, line, reason):
-        self.parts.append(dump({"file": self.source, "line": line, ERROR_KEY: reason}))
+    def add_error(self, line, reason, fields):
+        record = {"file": self.source, "line": line}
+        if fields is not None:
+            carry(record, fields)
+        record[ERROR_KEY] = reason
+        self.parts.append(dump(record))
 
     def texts(self, first_line, texts):
         # The usual case, kept to a loop with nothing in it but the work.
@@ -142,7 +147,7 @@ class _RecordSink(Sink):
 
 class Records(Output):
     """JSON Lines: {"file", "line", <the input's fields, or "text">, "result"} per item, or
-    {"file", "line", "error"} in a bad item's place."""
+    {"file", "line", <the input's fields, when it has any>, "error"} in a bad item's place."""
 
     def sink(self, task, source, call):
         return _RecordSink(task, source, call)
@@ -153,7 +158,7 @@ class _LineSink(Sink):
         shown = self.text(result, self.task.options).replace("\r", " ").replace("\n", " ")
         self.parts.append((shown + "\n").encode())
 
-    def add_error(self, line, reason):
+    def add_error(self, line, reason, fields):
         self.parts.append(f"error: {self.source}:{line}: {reason}\n".encode())
 
 

@@ -87,7 +87,7 @@ class _CountSink(Sink):
         for entity in entities:
             tally["entity:" + entity["entity_type"]] += 1
 
-    def add_error(self, line, reason):
+    def add_error(self, line, reason, fields):
         self.tally["errors"] += 1
 
 

@@ -207,7 +207,7 @@ class _RowSink(Sink):
     def add(self, line, text, fields, result):
         self.parts.append((_row(self.mode, self.source, line, text, result, self.tally) + "\n").encode())
 
-    def add_error(self, line, reason):
+    def add_error(self, line, reason, fields):
         self.parts.append((_row(self.mode, self.source, line, None, reason, self.tally) + "\n").encode())
 
 

@@ -119,17 +119,20 @@ def test_analyze_text_follows_the_options_that_shaped_the_result(argv, expected,
 
 
 BAD_INPUTS = [
-    # (file name, bytes, extra argv, expected records as (line, error reason or result text))
+    # (file name, bytes, extra argv, expected records as (line, error reason or None for a result,
+    # the input's own fields that the record carries))
     ("bad.txt", b"wach\n\xff\xfe oops\r\nhna\n", [],
-     [(1, None), (2, "invalid UTF-8 at byte 0"), (3, None)]),
+     [(1, None, {"text": "wach"}), (2, "invalid UTF-8 at byte 0", {}), (3, None, {"text": "hna"})]),
     ("bad.jsonl",
      b'{"text": "wach", "id": 1}\n[1, 2]\n{"id": 3}\n{"text": 4}\nnot json\n\n{"text": "\xff"}\n{"text": "hna"}\n',
      [],
-     [(1, None), (2, "not a JSON object but list"), (3, "no field 'text'"),
-      (4, "field 'text' is not a string"), (5, "invalid JSON"), (6, "empty line"),
-      (7, "invalid UTF-8"), (8, None)]),
+     [(1, None, {"text": "wach", "id": 1}), (2, "not a JSON object but list", {}), (3, "no field 'text'", {"id": 3}),
+      (4, "field 'text' is not a string", {"text": 4}), (5, "invalid JSON", {}), (6, "empty line", {}),
+      (7, "invalid UTF-8", {}), (8, None, {"text": "hna"})]),
     ("bad.csv", b'id,message\n1,wach\n2\n3,"\xff"\n4,"two\nlines"\n5,hna\n', ["--column", "message"],
-     [(2, None), (3, "row has no column 'message'"), (4, "invalid UTF-8"), (5, None), (7, None)]),
+     [(2, None, {"id": "1", "message": "wach"}), (3, "row has no column 'message'", {"id": "2"}),
+      (4, "invalid UTF-8", {"id": "3", "message": "\ufffd"}), (5, None, {"id": "4", "message": "two\nlines"}),
+      (7, None, {"id": "5", "message": "hna"})]),
 ]
 
 
@@ -139,13 +142,14 @@ def test_bad_items_become_error_records_in_place(name, data, argv, expected, tmp
     path.write_bytes(data)
     code, out, err = run(["detect-script", path, *argv], capsysbinary)
     got = records(out)
-    assert [r["line"] for r in got] == [line for line, _ in expected]
-    for record, (_, reason) in zip(got, expected):
+    assert [r["line"] for r in got] == [line for line, _, _ in expected]
+    for record, (_, reason, fields) in zip(got, expected):
+        assert {k: v for k, v in record.items() if k not in ("file", "line", "result", "error")} == fields
         if reason is None:
-            assert record["result"] == "latin"
+            assert list(record)[-1] == "result" and record["result"] == "latin"
         else:
-            assert set(record) == {"file", "line", "error"} and record["error"].startswith(reason)
-    n_bad = sum(reason is not None for _, reason in expected)
+            assert list(record)[-1] == "error" and record["error"].startswith(reason)
+    n_bad = sum(reason is not None for _, reason, _ in expected)
     assert code == 1
     assert f"{n_bad} of {len(expected)} items had errors" in err
 
@@ -155,9 +159,9 @@ def test_strict_stops_at_the_first_bad_item(name, data, argv, expected, tmp_path
     path = tmp_path / name
     path.write_bytes(data)
     code, out, err = run(["detect-script", "--strict", path, *argv], capsysbinary)
-    first_bad = next(line for line, reason in expected if reason)
+    first_bad = next(line for line, reason, _ in expected if reason)
     assert code == 1
-    assert [r["line"] for r in records(out)] == [line for line, _ in expected if line < first_bad]
+    assert [r["line"] for r in records(out)] == [line for line, _, _ in expected if line < first_bad]
     assert f"{path}:{first_bad}:" in err and "--strict" in err
 
 

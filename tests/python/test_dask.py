@@ -58,7 +58,7 @@ def test_run_bag_maps_partitions_in_order(cluster):
         got = run_bag(dask_bag.from_sequence(items, npartitions=5), "ner", labels=["PERSON"]).compute()
     assert got[:40] == [{"text": t, "result": lisanet.run_ner(t, ["PERSON"])} for t in items[:40]]
     assert got[40:] == [{"text": "wach", "id": 1, "result": lisanet.run_ner("wach", ["PERSON"])},
-                        {"error": "not a str or a dict with a str field 'text'"}]
+                        {"id": 2, "error": "not a str or a dict with a str field 'text'"}]
     with pytest.raises(ValueError, match="command"):
         run_bag(dask_bag.from_sequence([]), "pos")
 
