@@ -1,20 +1,22 @@
 """The `lisanet` command: runs lisanet's functions over files, globs or stdin.
 
-Exit codes: 0 every item processed, 1 some items gave error records (or --strict stopped at one),
-2 usage error (bad option, missing input, unwritable output).
+Exit codes: 0 every item processed, 1 some items gave error records (or --strict stopped at one,
+or the output could not be written), 2 usage error (bad option, missing input, unwritable output).
 """
 from __future__ import annotations
 
 import argparse
 import os
+import signal
 import sys
 from concurrent.futures.process import BrokenProcessPool
 
 from lisanet_tools.commands import COMMANDS, _at_least_one
-from lisanet_tools.errors import UsageError
+from lisanet_tools.errors import OutputError, UsageError
 from lisanet_tools.inputs import open_inputs
 
 EXIT_OK, EXIT_ITEM_ERRORS, EXIT_USAGE = 0, 1, 2
+EXIT_INTERRUPTED, EXIT_TERMINATED = 130, 143
 SAMPLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data", "sample.txt")
 
 DESCRIPTION = """\
@@ -23,14 +25,17 @@ JSON Lines (--field NAME) or CSV/TSV (--column NAME); .gz files are read as gzip
 Output is JSON Lines, one record per input item in input order:
   {"file": ..., "line": N, <the input's fields, or "text">, "result": ...}
 A bad item (invalid UTF-8, a JSON line that is not an object or lacks the field, a CSV row
-without the column) gives {"file": ..., "line": N, <its fields>, "error": REASON} in its place."""
+without the column) gives {"file": ..., "line": N, <its fields>, "error": REASON} in its place.
+-o FILE is written as FILE.partial and renamed over FILE when the run ends well; --resume
+continues an interrupted run from there."""
 
 EXIT_CODES = """\
 exit codes:
   0  every item processed
   1  some items gave error records (counted on stderr), --strict stopped at the first one,
-     or a worker process ended abruptly
-  2  usage error: bad option, input not found, output not writable"""
+     a worker process ended abruptly, or the output could not be written (disk full)
+  2  usage error: bad option, input not found, output not writable
+130  interrupted (Ctrl-C); 143 terminated: -o FILE keeps FILE.partial for --resume"""
 
 
 def build_parser() -> argparse.ArgumentParser:
@@ -53,6 +58,8 @@ def build_parser() -> argparse.ArgumentParser:
                     help="input format (default: from --field/--column, then the extension)")
     io.add_argument("--encoding", metavar="NAME",
                     help="read the inputs as NAME, e.g. utf-16-le or cp1256 (default: UTF-8, or the byte-order mark)")
+    io.add_argument("--resume", action="store_true",
+                    help="continue an interrupted run from its partial output (-o FILE or -o DIR/, same inputs and options)")
     run_group = common.add_argument_group("running")
     run_group.add_argument("--strict", action="store_true", help="stop at the first bad item (exit 1)")
     run_group.add_argument("-q", "--quiet", action="store_true", help="no progress bar, no error count")
@@ -85,10 +92,12 @@ def _cli(args) -> int:
         task = COMMANDS[args.command].task(args, sources[0].input_format)
     except ValueError as e:
         raise UsageError(str(e)) from None
-    totals = run_command(task, sources, args.output, workers=args.workers, dask=args.dask, quiet=args.quiet)
+    totals = run_command(task, sources, args.output, workers=args.workers, dask=args.dask, quiet=args.quiet,
+                         resume=args.resume, warn=warn)
     if totals.stopped:
         name, line, reason = totals.first_error
-        print(f"lisanet: {name}:{line}: {reason} (stopped: --strict)", file=sys.stderr)
+        note = f"; {totals.note}" if totals.note else ""
+        print(f"lisanet: {name}:{line}: {reason} (stopped: --strict){note}", file=sys.stderr)
         return EXIT_ITEM_ERRORS
     if totals.errors:
         if not args.quiet:
@@ -103,6 +112,20 @@ def _warn(message: str) -> None:
     print(f"lisanet: warning: {message}", file=sys.stderr)
 
 
+def _said(message: str, e: BaseException) -> None:
+    # One line: the message, then where the partial output is (the notes run_command added).
+    notes = getattr(e, "__notes__", None) or []
+    print("; ".join(["lisanet: " + message, *notes]), file=sys.stderr)
+
+
+class _Terminated(BaseException):
+    pass
+
+
+def _terminate(signum, frame):
+    raise _Terminated()
+
+
 def main(argv: list[str] | None = None) -> int:
     """Runs the command; returns the exit code (also for --help and usage errors, so that callers
     in Python get a number rather than SystemExit)."""
@@ -111,11 +134,16 @@ def main(argv: list[str] | None = None) -> int:
         args = parser.parse_args(argv)
     except SystemExit as e:  # argparse: 0 after --help, 2 on a usage error
         return e.code if isinstance(e.code, int) else EXIT_USAGE
+    # `kill` ends the run as Ctrl-C does: the partial output is closed whole and named.
+    terminate = signal.signal(signal.SIGTERM, _terminate) if _main_thread() else None
     try:
         return _cli(args)
     except UsageError as e:
-        print(f"lisanet: {e}", file=sys.stderr)
+        _said(str(e), e)
         return EXIT_USAGE
+    except OutputError as e:
+        _said(str(e), e)
+        return EXIT_ITEM_ERRORS
     except BrokenPipeError:
         # The reader went away (e.g. `| head`): stop quietly, as other Unix tools do.
         devnull = os.open(os.devnull, os.O_WRONLY)
@@ -124,7 +152,20 @@ def main(argv: list[str] | None = None) -> int:
     except BrokenProcessPool as e:
         # A worker ended without a word (killed, out of memory): what was written stays valid,
         # but the run is incomplete.
-        print(f"lisanet: a worker process ended abruptly; output is incomplete ({e})", file=sys.stderr)
+        _said(f"a worker process ended abruptly; output is incomplete ({e})", e)
         return EXIT_ITEM_ERRORS
-    except KeyboardInterrupt:
-        return 130
+    except KeyboardInterrupt as e:
+        _said("interrupted", e)
+        return EXIT_INTERRUPTED
+    except _Terminated as e:
+        _said("terminated", e)
+        return EXIT_TERMINATED
+    finally:
+        if terminate is not None:
+            signal.signal(signal.SIGTERM, terminate)
+
+
+def _main_thread() -> bool:
+    import threading
+
+    return threading.current_thread() is threading.main_thread()

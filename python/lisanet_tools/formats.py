@@ -50,12 +50,17 @@ class Output:
     suffix = ".jsonl"  # name of a file in -o DIR/: <input name><suffix>
     gathers = False  # written once at the end (a summary, a page) rather than chunk by chunk
     limit: int | None = None  # the run stops after this many items (a page's lines)
+    resumable = True  # an interrupted run can go on from its partial output and manifest
+
+    def describe(self) -> dict:
+        """What shapes the output's bytes, for the resume manifest."""
+        return {"output": type(self).__name__}
 
     def sink(self, task, source: str, call) -> Sink:
         raise NotImplementedError
 
-    def finish(self, data: bytes, tally: Counter) -> bytes:
-        """The whole output of a gathering run, from its chunks' bytes and merged counters."""
+    def finish(self, data: bytes, totals) -> bytes:
+        """The whole output of a gathering run, from its chunks' bytes and the run's totals."""
         return data
 
 
@@ -170,6 +175,9 @@ class Lines(Output):
 
     def __init__(self, text):
         self.text = text  # the command's formatter: (result, options) -> str
+
+    def describe(self) -> dict:
+        return {"output": "Lines", "text": self.text.__qualname__}
 
     def sink(self, task, source, call):
         sink = _LineSink(task, source, call)

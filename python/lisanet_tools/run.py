@@ -17,7 +17,7 @@ from dataclasses import dataclass, field, replace
 from lisanet_tools.chunks import Chunk, ChunkOutput, process_chunk
 from lisanet_tools.errors import UsageError
 from lisanet_tools.inputs import Source, feed
-from lisanet_tools.outputs import Outputs
+from lisanet_tools.outputs import Outputs, restored_counts
 
 IN_FLIGHT_PER_WORKER = 2
 DASK_CONNECT_TIMEOUT = "20s"  # a scheduler across a network may take a while to answer
@@ -37,6 +37,7 @@ class Totals:
     tally: Counter = field(default_factory=Counter)  # the chunks' counters, merged
     stopped: bool = False  # --strict ended the run at a bad item
     cut: bool = False  # the output's limit ended the run with items left
+    note: str | None = None  # where the partial output of a run that did not end well is
 
 
 class _Inline:
@@ -98,12 +99,16 @@ class _Dask:
         self.client.close()
 
 
-def run(task, sources: list[Source], write, workers: int = 1, dask: str | None = None, progress=None) -> Totals:
-    """Processes every source in order; `write(source index, bytes)` receives the output of each
-    chunk in input order. Returns the totals, with the chunks' counters merged."""
-    totals = Totals()
+def run(task, sources: list[Source], write, workers: int = 1, dask: str | None = None, progress=None,
+        start: Totals | None = None, skip: int = 0) -> Totals:
+    """Processes every source in order; `write(source index, bytes, seq, totals)` receives the
+    output of each chunk in sequence order, with the totals that include it. A resumed run
+    starts from `start` and passes over the chunks numbered below `skip` (they are read again,
+    but not run). Returns the totals, with the chunks' counters merged."""
+    totals = start or Totals()
     limit = task.output.limit
     chunks = feed(sources, task.column)
+    todo = _from(chunks, skip)
     ahead: list[Chunk] = []
     if limit is not None:
         # A page stops at its limit: chunks run here one at a time, each told how many items are left.
@@ -112,7 +117,7 @@ def run(task, sources: list[Source], write, workers: int = 1, dask: str | None =
         engine = _Dask(dask)
     else:
         # A pool pays its start-up only when there is more than one chunk to share out.
-        for chunk in chunks:
+        for chunk in todo:
             ahead.append(chunk)
             if len(ahead) == 2:
                 break
@@ -120,10 +125,8 @@ def run(task, sources: list[Source], write, workers: int = 1, dask: str | None =
     pending: deque = deque()
 
     def collect():
-        source, handle = pending.popleft()
+        chunk, handle = pending.popleft()
         out = engine.result(handle)
-        if out.data:
-            write(source, out.data)
         totals.items += out.items
         totals.errors += out.errors
         if totals.first_error is None:
@@ -131,19 +134,20 @@ def run(task, sources: list[Source], write, workers: int = 1, dask: str | None =
         if out.tally:
             totals.tally.update(out.tally)
         totals.cut = totals.cut or out.cut
+        write(chunk.source, out.data, out.seq, totals)
         if progress is not None:
             progress.update(out.items)
         if task.strict and out.errors:
             totals.stopped = True
 
     try:
-        for chunk in _chain(ahead, chunks):
+        for chunk in _chain(ahead, todo):
             if limit is not None:
                 if totals.items >= limit:
                     totals.cut = True
                     break
                 chunk = replace(chunk, take=limit - totals.items)
-            pending.append((chunk.source, engine.submit(task, chunk)))
+            pending.append((chunk, engine.submit(task, chunk)))
             while len(pending) >= engine.slots:
                 collect()
                 if totals.stopped:
@@ -158,27 +162,76 @@ def run(task, sources: list[Source], write, workers: int = 1, dask: str | None =
     return totals
 
 
+def _from(chunks, skip: int):
+    # The chunks a resumed run still has to run.
+    for chunk in chunks:
+        if chunk.seq >= skip:
+            yield chunk
+
+
+def describe(task, sources: list[Source]) -> dict:
+    """What the output depends on: the inputs as they are on disk and the options, for the manifest
+    that --resume compares."""
+    from dataclasses import asdict
+
+    import lisanet
+
+    from lisanet_tools import inputs
+
+    return {
+        "inputs": [{"name": s.name, "path": os.path.abspath(s.name), "size": s.size, "mtime_ns": s.mtime_ns,
+                    "encoding": s.encoding} for s in sources],
+        "command": task.command,
+        "options": asdict(task.options),
+        "output": task.output.describe(),
+        "input_format": task.input_format,
+        "field": task.field,
+        "column": task.column,
+        "strict": task.strict,
+        "chunks": [inputs.CHUNK_BYTES, inputs.CSV_CHUNK_ROWS],
+        "lisanet": lisanet.__version__,
+    }
+
+
 def run_command(task, sources: list[Source], target: str | None, workers: int | None = None,
-                dask: str | None = None, quiet: bool = False) -> Totals:
+                dask: str | None = None, quiet: bool = False, resume: bool = False, warn=None) -> Totals:
     """Runs the task over the sources and writes its output to target (a file, a directory, or
     None for stdout): the plain function under `lisanet`, once the command line is checked.
-    workers: processes (default: one per core); quiet: no progress bar."""
-    outputs = Outputs(target, [s.name for s in sources], task.output)
+    workers: processes (default: one per core); quiet: no progress bar; resume: go on from the
+    partial output of an interrupted run with the same inputs and options.
+
+    When the run does not end well, the partial output stays where it is: an exception leaves
+    with a note (PEP 678) saying where, and a --strict stop says it in `totals.note`."""
+    outputs = Outputs(target, sources, task.output, resume)
+    state, skip = outputs.begin(lambda: describe(task, sources), resume, warn)
+    start = None
+    if state is not None:
+        items, errors, first_error, tally = restored_counts(state)
+        start = Totals(items, errors, first_error, tally)
     bar = None
     if not quiet and stderr_is_terminal():
         from tqdm import tqdm
 
         bar = tqdm(unit=" items", file=sys.stderr, dynamic_ncols=True, smoothing=0.1)
     try:
-        totals = run(task, sources, outputs.write, workers=workers or default_workers(), dask=dask, progress=bar)
+        totals = run(task, sources, outputs.write, workers=workers or default_workers(), dask=dask,
+                     progress=bar, start=start, skip=skip)
         if bar is not None:
             bar.close()
             bar = None
-        outputs.finish(task.output, totals.tally)
-    finally:
+        if totals.stopped:
+            # What came before the bad item is written, but not put in place of a target.
+            outputs.finish(totals, commit=False)
+            totals.note = outputs.abandon(resumable=False)
+        else:
+            outputs.finish(totals)
+    except BaseException as e:
         if bar is not None:
             bar.close()
-        outputs.close()
+        note = outputs.abandon(resumable=not isinstance(e, UsageError))
+        if note:
+            e.add_note(note)
+        raise
     return totals
 
 

@@ -100,11 +100,14 @@ class Summary(Output):
     def __init__(self, as_json: bool):
         self.as_json = as_json
 
+    def describe(self) -> dict:
+        return {"output": "Summary", "json": self.as_json}
+
     def sink(self, task, source, call):
         return _CountSink(task, source, call)
 
-    def finish(self, data, tally):
-        s = summary(tally)
+    def finish(self, data, totals):
+        s = summary(totals.tally)
         if self.as_json:
             import orjson
 

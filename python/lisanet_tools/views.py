@@ -216,6 +216,7 @@ class Page(Output):
 
     suffix = ".html"
     gathers = True
+    resumable = False  # the page is written in one go, from what a limit keeps
 
     def __init__(self, mode: str, title: str | None, limit: int | None):
         _check_mode(mode)
@@ -226,8 +227,8 @@ class Page(Output):
     def sink(self, task, source, call):
         return _RowSink(task, source, call, self.mode)
 
-    def finish(self, data, tally):
-        return _page(self.mode, self.title, data.decode(), tally).html.encode()
+    def finish(self, data, totals):
+        return _page(self.mode, self.title, data.decode(), totals.tally).html.encode()
 
 
 def _items(text_or_results, call):
