@@ -108,7 +108,7 @@ def run(task, sources: list[Source], write, workers: int = 1, dask: str | None =
     totals = start or Totals()
     limit = task.output.limit
     chunks = feed(sources, task.column)
-    todo = _from(chunks, skip)
+    todo = _from(chunks, skip, progress)
     ahead: list[Chunk] = []
     if limit is not None:
         # A page stops at its limit: chunks run here one at a time, each told how many items are left.
@@ -136,7 +136,7 @@ def run(task, sources: list[Source], write, workers: int = 1, dask: str | None =
         totals.cut = totals.cut or out.cut
         write(chunk.source, out.data, out.seq, totals)
         if progress is not None:
-            progress.update(out.items)
+            progress.update(out.items, chunk.size)
         if task.strict and out.errors:
             totals.stopped = True
 
@@ -162,11 +162,13 @@ def run(task, sources: list[Source], write, workers: int = 1, dask: str | None =
     return totals
 
 
-def _from(chunks, skip: int):
-    # The chunks a resumed run still has to run.
+def _from(chunks, skip: int, progress):
+    # The chunks a resumed run still has to run; the others count as done for the progress bar.
     for chunk in chunks:
         if chunk.seq >= skip:
             yield chunk
+        elif progress is not None:
+            progress.update(0, chunk.size)
 
 
 def describe(task, sources: list[Source]) -> dict:
@@ -209,10 +211,8 @@ def run_command(task, sources: list[Source], target: str | None, workers: int | 
         items, errors, first_error, tally = restored_counts(state)
         start = Totals(items, errors, first_error, tally)
     bar = None
-    if not quiet and stderr_is_terminal():
-        from tqdm import tqdm
-
-        bar = tqdm(unit=" items", file=sys.stderr, dynamic_ncols=True, smoothing=0.1)
+    if not quiet and _progress_wanted(target):
+        bar = Progress(_total_size(sources))
     try:
         totals = run(task, sources, outputs.write, workers=workers or default_workers(), dask=dask,
                      progress=bar, start=start, skip=skip)
@@ -233,6 +233,81 @@ def run_command(task, sources: list[Source], target: str | None, workers: int | 
             e.add_note(note)
         raise
     return totals
+
+
+def _total_size(sources: list[Source]) -> int | None:
+    sizes = [s.size for s in sources]
+    return None if None in sizes else sum(sizes)
+
+
+def _progress_wanted(target: str | None) -> bool:
+    if not stderr_is_terminal():
+        return False
+    if target is None or target == "-":
+        # Records on the same terminal: a bar there would be glued onto them.
+        try:
+            if sys.stdout.isatty() and os.path.samestat(os.fstat(sys.stdout.fileno()), os.fstat(sys.stderr.fileno())):
+                return False
+        except (AttributeError, ValueError, OSError):
+            return False
+    return True
+
+
+class Progress:
+    """Progress on stderr. With the inputs' total size known: bytes done, percentage and ETA; from
+    stdin: a count of items. A terminal that reports no size gets a plain one-line counter."""
+
+    PLAIN_EVERY = 1.0  # seconds between two updates of the plain counter
+
+    def __init__(self, total: int | None):
+        self.total = total
+        self.items = 0
+        self.done = 0
+        try:
+            columns = os.get_terminal_size(sys.stderr.fileno()).columns
+        except (AttributeError, ValueError, OSError):
+            columns = 0
+        self.bar = None
+        self.shown = 0.0
+        if columns > 0:
+            from tqdm import tqdm
+
+            if total is not None:
+                self.bar = tqdm(total=total, unit="B", unit_scale=True, unit_divisor=1024, file=sys.stderr,
+                                dynamic_ncols=True, smoothing=0.1)
+            else:
+                self.bar = tqdm(unit=" items", file=sys.stderr, dynamic_ncols=True, smoothing=0.1)
+
+    def update(self, items: int, size: int) -> None:
+        self.items += items
+        self.done += size
+        if self.bar is not None:
+            if self.total is not None:
+                self.bar.set_postfix_str(f"{self.items:,} items", refresh=False)
+                self.bar.update(size)
+            else:
+                self.bar.update(items)
+            return
+        import time
+
+        now = time.monotonic()
+        if now - self.shown >= self.PLAIN_EVERY:
+            self.shown = now
+            sys.stderr.write("\r" + self._plain())
+            sys.stderr.flush()
+
+    def _plain(self) -> str:
+        line = f"{self.items:,} items"
+        if self.total:
+            line += f", {self.done / 1e6:,.1f} of {self.total / 1e6:,.1f} MB ({100 * self.done / self.total:.0f}%)"
+        return line
+
+    def close(self) -> None:
+        if self.bar is not None:
+            self.bar.close()
+        elif self.shown:
+            sys.stderr.write("\r" + self._plain() + "\n")
+            sys.stderr.flush()
 
 
 def _chain(ahead, feed):

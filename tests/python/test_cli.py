@@ -3,6 +3,7 @@ import csv
 import gzip
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -350,3 +351,46 @@ def test_lines_longer_than_a_chunk_stay_whole(small_chunks, tmp_path, capsysbina
     code, out, _ = run(["normalize-arabic", path], capsysbinary)
     assert code == 0
     assert [(r["line"], r["text"]) for r in records(out)] == [(1, long), (2, "salam"), (3, long)]
+
+
+def in_a_terminal(argv, rows, columns, stdin=None):
+    """Runs the console script with stdout and stderr on a terminal of the given size; returns
+    what the terminal shows."""
+    import fcntl
+    import pty
+    import struct
+    import termios
+
+    exe = shutil.which("lisanet", path=os.path.dirname(sys.executable))
+    main_end, child_end = pty.openpty()
+    fcntl.ioctl(child_end, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
+    proc = subprocess.Popen([exe, *argv], stdin=stdin or subprocess.DEVNULL, stdout=child_end, stderr=child_end)
+    os.close(child_end)
+    shown = b""
+    while True:
+        try:
+            part = os.read(main_end, 65536)
+        except OSError:  # the child's end closed
+            break
+        if not part:
+            break
+        shown += part
+    os.close(main_end)
+    assert proc.wait(60) == 0
+    return shown.decode("utf-8")
+
+
+@pytest.mark.skipif(not sys.platform.startswith("linux"), reason="a pseudo-terminal of a chosen size")
+def test_progress_shows_bytes_percentage_and_time_left_and_never_mixes_with_records(chat, tmp_path):
+    out = tmp_path / "out.jsonl"
+    shown = in_a_terminal(["ner", str(chat), "-o", str(out)], 24, 100)
+    size = f"{chat.stat().st_size}/{chat.stat().st_size}"
+    assert re.search(rf"100%\|[^|]*\| {size} \[\d\d:\d\d<\d\d:\d\d, .*, {len(LINES)} items\]", shown)
+    # Records on the same terminal: no bar among them.
+    shown = in_a_terminal(["detect-script", str(chat)], 24, 100)
+    assert [json.loads(line)["line"] for line in shown.splitlines()] == list(range(1, len(LINES) + 1))
+    # A terminal that reports no size: a plain counter, one line.
+    shown = in_a_terminal(["ner", str(chat), "-o", str(out)], 0, 0)
+    total = chat.stat().st_size / 1e6
+    assert shown.endswith(f"\r{len(LINES)} items, {total:.1f} of {total:.1f} MB (100%)\r\n")
+    assert "|" not in shown and "\x1b" not in shown
