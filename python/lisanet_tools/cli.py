@@ -94,6 +94,9 @@ def _cli(args) -> int:
         raise UsageError(str(e)) from None
     totals = run_command(task, sources, args.output, workers=args.workers, dask=args.dask, quiet=args.quiet,
                          resume=args.resume, warn=warn)
+    if totals.cut and not args.quiet:
+        print(f"lisanet: the page shows the first {task.output.limit:,} items; the input has more "
+              f"(--limit N shows N, --limit 0 all)", file=sys.stderr)
     if totals.stopped:
         name, line, reason = totals.first_error
         note = f"; {totals.note}" if totals.note else ""

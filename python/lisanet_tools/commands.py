@@ -103,6 +103,15 @@ def _at_least_one(value: str) -> int:
     return n
 
 
+def _count(value: str) -> int:
+    import argparse
+
+    n = int(value)
+    if n < 0:
+        raise argparse.ArgumentTypeError("must be 0 (all) or more")
+    return n
+
+
 ANALYZE_MODES = ("full", "compact", "codeswitch", "ner")
 
 
@@ -257,7 +266,7 @@ def _summary_output(args):
 def _page_output(args):
     from lisanet_tools.views import Page
 
-    return Page(mode=args.mode, title=args.title, limit=args.limit)
+    return Page(mode=args.mode, title=args.title, limit=args.limit or None)
 
 
 def _table(*commands: Command) -> dict[str, Command]:
@@ -310,8 +319,8 @@ COMMANDS = _table(
             "lisanet render chat.txt --mode ner -o chat.html",
             call=_render, records=False, output=_page_output, arguments=(
                 arg("--mode", choices=("ner", "codeswitch"), default="ner"),
-                arg("--limit", type=_at_least_one, default=1000, metavar="N",
-                    help="show at most N items (default 1000)"),
+                arg("--limit", type=_count, default=1000, metavar="N",
+                    help="show at most N items (default 1000; 0: all)"),
                 arg("--title", default=None, help="page title"),
             )),
 )

@@ -7,6 +7,7 @@ Every piece of corpus text goes through html.escape, and the page forbids loadin
 from __future__ import annotations
 
 import html
+import os
 from collections import Counter
 
 import lisanet
@@ -149,8 +150,9 @@ def _chip(label: str, colour: str, count: int) -> str:
 def _row(mode: str, where: str, line: int, text: str | None, result, tally: Counter) -> str:
     """One line of the page; a text of None is an error and its result the reason. Counts the
     row's lines, errors and labels (as "label:NAME") into `tally`."""
-    where = f"{where}:{line}" if where else str(line)
-    no = f"<span class=\"no\">{html.escape(where)}</span>"
+    where = f"{_place(where)}:{line}" if where else str(line)
+    # Isolated left to right: inside a right-to-left row, "./five.txt:1" would read "five.txt:1/.".
+    no = f"<span class=\"no\" dir=\"ltr\">{html.escape(where)}</span>"
     if text is None:
         tally["errors"] += 1
         return f"<li class=\"line err\" dir=\"ltr\">{no}error: {html.escape(str(result))}</li>"
@@ -168,14 +170,29 @@ def _row(mode: str, where: str, line: int, text: str | None, result, tally: Coun
     return f"<li class=\"line\" dir=\"{_direction(shown)}\">{no}{body}</li>"
 
 
-def _page(mode: str, title: str | None, rows: str, tally: Counter) -> Rendered:
-    # rows: every row followed by a newline.
+def _place(name: str) -> str:
+    """A file name as a row shows it: relative to the working directory when it is under it,
+    else its base name (a whole site-packages path would take a third of the row)."""
+    if name in ("", "-"):
+        return name
+    path, here = os.path.abspath(name), os.getcwd()
+    if path.startswith(here.rstrip(os.sep) + os.sep):
+        return os.path.relpath(path, here)
+    return os.path.basename(path) or name
+
+
+def _page(mode: str, title: str | None, rows: str, tally: Counter, more: int | None = None) -> Rendered:
+    # rows: every row followed by a newline; more: the limit, when the input had more items.
     title = title or ("lisanet entities" if mode == "ner" else "lisanet languages")
     counts = Counter({k[6:]: v for k, v in tally.items() if k.startswith("label:")})
     table = _ENTITY_COLOURS if mode == "ner" else _LANG_COLOURS
     what = "entities" if mode == "ner" else "tokens"
-    lines, errors = tally["lines"], tally["errors"]
+    lines, errors, skipped = tally["lines"], tally["errors"], tally["skipped"]
     summary = f"{lines:,} lines, {sum(counts.values()):,} {what}" + (f", {errors:,} errors" if errors else "")
+    if skipped:
+        summary += f", {skipped:,} items skipped (None or NaN)"
+    if more is not None:
+        summary += f"; the first {more:,} items of a longer input (--limit 0 shows all)"
     legend = "".join(_chip(k, _colour(k, table), v) for k, v in sorted(counts.items(), key=lambda kv: (-kv[1], kv[0])))
     body = (
         f"<h1>{html.escape(title)}</h1>\n<div class=\"summary\">{summary}</div>\n"
@@ -187,15 +204,6 @@ def _page(mode: str, title: str | None, rows: str, tally: Counter) -> Rendered:
 def _check_mode(mode: str) -> None:
     if mode not in ("ner", "codeswitch"):
         raise ValueError(f"mode must be 'ner' or 'codeswitch', not {mode!r}")
-
-
-def render_pairs(items, mode: str = "ner", title: str | None = None) -> Rendered:
-    """Builds the view from (where, line, text, result) items; an item whose text is None is an
-    error and its result is the reason."""
-    _check_mode(mode)
-    tally: Counter = Counter()
-    rows = "".join(_row(mode, where, line, text, result, tally) + "\n" for where, line, text, result in items)
-    return _page(mode, title, rows, tally)
 
 
 class _RowSink(Sink):
@@ -228,28 +236,45 @@ class Page(Output):
         return _RowSink(task, source, call, self.mode)
 
     def finish(self, data, totals):
-        return _page(self.mode, self.title, data.decode(), totals.tally).html.encode()
+        more = self.limit if totals.cut else None
+        return _page(self.mode, self.title, data.decode(), totals.tally, more).html.encode()
 
 
-def _items(text_or_results, call):
+def _items(text_or_results, call, mode: str, tally: Counter):
     if isinstance(text_or_results, str):
         text_or_results = text_or_results.split("\n")
     for n, item in enumerate(text_or_results, 1):
-        if isinstance(item, str):
+        if item is None or (isinstance(item, float) and item != item):
+            tally["skipped"] += 1  # a missing value, e.g. a pandas Series with gaps
+        elif isinstance(item, str):
             yield "", n, item, call(item)
         elif isinstance(item, tuple) and len(item) == 2:  # (text, result)
-            yield "", n, item[0], item[1]
+            yield "", n, item[0], _of_kind(item[1], mode, n)
         elif isinstance(item, dict) and "error" in item and "result" not in item:  # a command's error record
             yield item.get("file", ""), item.get("line", n), None, item["error"]
         elif isinstance(item, dict) and "result" in item:  # a record written by the command
+            result = _of_kind(item["result"], mode, n)
             text = item.get("text")
             if not isinstance(text, str):
-                text = _joined(item["result"])
-            yield item.get("file", ""), item.get("line", n), text, item["result"]
+                text = _joined(result)
+            yield item.get("file", ""), item.get("line", n), text, result
         elif isinstance(item, dict) and "tokens" in item:  # a bare run_ner / run_codeswitch result
-            yield "", n, _joined(item), item
+            yield "", n, _joined(_of_kind(item, mode, n)), item
         else:
             raise TypeError(f"cannot render item {n} of type {type(item).__name__}")
+
+
+def _of_kind(result, mode: str, n: int):
+    """The result, when it is one that `mode` shows; else a ValueError that says which mode does."""
+    if isinstance(result, dict) and ("entities" if mode == "ner" else "spans") in result and "tokens" in result:
+        return result
+    if isinstance(result, dict) and "spans" in result:
+        hint = "a code-switch result: render it with mode='codeswitch'"
+    elif isinstance(result, dict) and "entities" in result:
+        hint = "an entity result: render it with mode='ner'"
+    else:
+        hint = f"a {type(result).__name__}, not a run_ner or run_codeswitch result"
+    raise ValueError(f"item {n} cannot be shown with mode={mode!r}: its result is {hint}")
 
 
 def _joined(result: dict) -> str:
@@ -263,7 +288,12 @@ def render(text_or_results, mode: str = "ner", title: str | None = None) -> Rend
 
     text_or_results: a str (one item per line), or an iterable of str, of (text, result) pairs,
     of records written by the `lisanet` command, or of results of run_ner / run_codeswitch.
+    None and NaN items (gaps in a pandas Series) are skipped and counted on the page; a result
+    of the other mode's kind raises ValueError, anything else TypeError.
     """
     _check_mode(mode)
     call = COMMANDS[mode].call(Options())
-    return render_pairs(_items(text_or_results, call), mode=mode, title=title)
+    tally: Counter = Counter()
+    rows = "".join(_row(mode, where, line, text, result, tally) + "\n"
+                   for where, line, text, result in _items(text_or_results, call, mode, tally))
+    return _page(mode, title, rows, tally)
