@@ -43,6 +43,7 @@ def build_parser() -> argparse.ArgumentParser:
         prog="lisanet", description=DESCRIPTION, epilog=EXIT_CODES,
         formatter_class=argparse.RawDescriptionHelpFormatter,
     )
+    parser.add_argument("--version", action=_Version, help="show lisanet's version and exit")
     sub = parser.add_subparsers(dest="command", metavar="COMMAND", required=True)
 
     common = argparse.ArgumentParser(add_help=False)
@@ -77,6 +78,17 @@ def build_parser() -> argparse.ArgumentParser:
         for flags, settings in command.arguments:
             p.add_argument(*flags, **settings)
     return parser
+
+
+class _Version(argparse.Action):
+    def __init__(self, option_strings, dest, **kwargs):
+        super().__init__(option_strings, dest, nargs=0, **kwargs)
+
+    def __call__(self, parser, namespace, values, option_string=None):
+        import lisanet
+
+        print(f"lisanet {lisanet.__version__}")
+        parser.exit()
 
 
 def _cli(args) -> int:

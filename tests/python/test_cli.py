@@ -353,6 +353,11 @@ def test_lines_longer_than_a_chunk_stay_whole(small_chunks, tmp_path, capsysbina
     assert [(r["line"], r["text"]) for r in records(out)] == [(1, long), (2, "salam"), (3, long)]
 
 
+def test_version(capsys):
+    assert main(["--version"]) == 0
+    assert capsys.readouterr().out == f"lisanet {lisanet.__version__}\n"
+
+
 def in_a_terminal(argv, rows, columns, stdin=None):
     """Runs the console script with stdout and stderr on a terminal of the given size; returns
     what the terminal shows."""
