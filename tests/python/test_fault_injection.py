@@ -125,6 +125,25 @@ def test_zz_report_the_figures():
     print(f"\nkill and resume: {FIGURES}")
 
 
+@pytest.mark.parametrize("workers", ["1", "2"])
+def test_sigterm_ends_the_run_as_ctrl_c_does_and_resume_finishes_it(workers, corpus, tmp_path):
+    argv = command("ner", str(corpus / "a.txt"), str(corpus / "b.txt.gz"), "--workers", workers, "-o", "out.jsonl")
+    assert subprocess.run([*argv[:-1], "reference"], cwd=tmp_path, timeout=300).returncode == 0
+    proc = subprocess.Popen(argv, cwd=tmp_path, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    manifest = tmp_path / "out.jsonl.partial.manifest"
+    deadline = time.monotonic() + 120
+    while not (manifest.exists() and manifest.read_bytes().count(b"\n") >= 3) and proc.poll() is None:
+        assert time.monotonic() < deadline
+        time.sleep(0.01)
+    proc.terminate()
+    assert proc.wait(120) == 143
+    assert proc.stderr.read().decode() == ("lisanet: terminated; the output so far is in out.jsonl.partial "
+                                           "(--resume continues the run)\n")
+    done = subprocess.run(argv + ["--resume"], cwd=tmp_path, capture_output=True, timeout=300)
+    assert (done.returncode, done.stderr) == (0, b"")
+    assert (tmp_path / "out.jsonl").read_bytes() == (tmp_path / "reference").read_bytes()
+
+
 def plain_command(*argv):
     exe = shutil.which("lisanet", path=os.path.dirname(sys.executable))
     assert exe, "the lisanet console script is installed beside the interpreter"
