@@ -170,13 +170,17 @@ def _row(mode: str, where: str, line: int, text: str | None, result, tally: Coun
     return f"<li class=\"line\" dir=\"{_direction(shown)}\">{no}{body}</li>"
 
 
+_PACKAGE = os.path.dirname(os.path.abspath(__file__))
+
+
 def _place(name: str) -> str:
     """A file name as a row shows it: relative to the working directory when it is under it,
-    else its base name (a whole site-packages path would take a third of the row)."""
+    else its base name, and the base name of a file shipped in this package (the sample), whose
+    site-packages path would take a third of the row."""
     if name in ("", "-"):
         return name
     path, here = os.path.abspath(name), os.getcwd()
-    if path.startswith(here.rstrip(os.sep) + os.sep):
+    if path.startswith(here.rstrip(os.sep) + os.sep) and not path.startswith(_PACKAGE + os.sep):
         return os.path.relpath(path, here)
     return os.path.basename(path) or name
 

@@ -1,5 +1,6 @@
 """HTML views: escaping, direction, marks and what `render` accepts."""
 import html
+import os
 import re
 
 import lisanet
@@ -119,12 +120,16 @@ def test_missing_values_are_skipped_and_counted():
 
 @pytest.mark.parametrize(
     "name, shown",
-    [("{cwd}/data/five.txt", "data/five.txt"), ("./five.txt", "five.txt"), ("/elsewhere/lib/site-packages/x/sample.txt", "sample.txt"),
-     ("-", "-")],
+    [("{cwd}/data/five.txt", "data/five.txt"), ("./five.txt", "five.txt"), ("/elsewhere/lib/x/sample.txt", "sample.txt"),
+     ("{sample}", "sample.txt"), ("-", "-")],
 )
 def test_a_row_place_is_relative_or_a_base_name_and_reads_left_to_right(name, shown, tmp_path, monkeypatch):
-    monkeypatch.chdir(tmp_path)
-    record = {"file": name.format(cwd=tmp_path), "line": 3, "text": ARABIC, "result": lisanet.run_ner(ARABIC)}
+    from lisanet_tools.cli import SAMPLE
+
+    # The built-in sample shows as its base name even from a directory that holds the package.
+    monkeypatch.chdir(tmp_path if name != "{sample}" else os.path.dirname(os.path.dirname(SAMPLE)))
+    record = {"file": name.format(cwd=tmp_path, sample=SAMPLE), "line": 3, "text": ARABIC,
+              "result": lisanet.run_ner(ARABIC)}
     page = render([record]).html
     assert f'<li class="line" dir="rtl"><span class="no" dir="ltr">{shown}:3</span>' in page
 
