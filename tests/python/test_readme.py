@@ -2,6 +2,7 @@
 import os
 import pathlib
 import re
+import shutil
 import subprocess
 import sys
 
@@ -42,10 +43,13 @@ def pattern(expected: str) -> re.Pattern:
 
 @pytest.mark.parametrize("command, expected", examples(), ids=[c for c, _ in examples()])
 def test_readme_example(command, expected, tmp_path):
+    path = os.path.dirname(sys.executable) + os.pathsep + os.environ.get("PATH", "")
+    bash = shutil.which("bash", path=path)
+    if bash is None or shutil.which("tail", path=path) is None:
+        pytest.skip("the examples run in bash with the usual tools (tail), which this PATH does not hold")
     for name, text in FILES.items():
         (tmp_path / name).write_text(text, encoding="utf-8")
-    path = os.path.dirname(sys.executable) + os.pathsep + os.environ.get("PATH", "")
-    done = subprocess.run(["bash", "-c", command + " 2>&1"], cwd=tmp_path, capture_output=True, timeout=120,
+    done = subprocess.run([bash, "-c", command + " 2>&1"], cwd=tmp_path, capture_output=True, timeout=120,
                           env=dict(os.environ, PATH=path, COLUMNS="100"))
     shown = done.stdout.decode("utf-8")
     assert pattern(expected).fullmatch(shown), f"README says:\n{expected}\nthe command prints:\n{shown}"
