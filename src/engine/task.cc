@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "router/lexicon.h"
+#include "common/knowledge.h"
 #include "router/router.h"
 #include "script/arabizi.h"
 #include "script/normalize.h"
