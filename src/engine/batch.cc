@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "codeswitch/codeswitch.h"
 #include "common/utf8.h"
 #include "engine/json_writer.h"
 #include "engine/readable.h"
@@ -29,6 +30,44 @@ void append_place(OutBuffer& out, const Request& request, const Item& item) {
   json::append_count(out, item.line);
 }
 
+// Counts of labels, by label (a handful each: a list is quicker than a map).
+class LabelCounts {
+ public:
+  void add(std::string_view label, std::uint64_t n = 1) {
+    for (auto& [seen, count] : counts_) {
+      if (seen == label) {
+        count += n;
+        return;
+      }
+    }
+    counts_.emplace_back(label, n);
+  }
+  void clear() { counts_.clear(); }
+  const std::vector<std::pair<std::string_view, std::uint64_t>>& counts() const { return counts_; }
+
+ private:
+  std::vector<std::pair<std::string_view, std::uint64_t>> counts_;  // labels of static storage
+};
+
+// The stats task's counters of one block; Counts::tally describes them.
+struct BlockTally {
+  std::uint64_t lines = 0, tokens = 0, words = 0, unknown_words = 0;
+  LabelCounts scripts, langs, entities;
+
+  void count(const Outcome& outcome) {
+    ++lines;
+    scripts.add(json::script_label(outcome.script));
+    tokens += outcome.codeswitch.tokens.size();
+    for (const LangToken& token : outcome.codeswitch.tokens) {
+      langs.add(token.lang);
+      if (token.lang == "punct" || token.lang == "num") continue;
+      ++words;
+      if (token.lang == "unknown") ++unknown_words;
+    }
+    for (const NerEntity& entity : outcome.ner.entities) entities.add(entity.entity_type);
+  }
+};
+
 }  // namespace
 
 struct Engine::Block {
@@ -37,7 +76,33 @@ struct Engine::Block {
   bool has_error = false;
   std::uint64_t error_line = 0;
   std::string error_reason;
+  BlockTally tally;
 };
+
+namespace {
+
+void add_tally(Tally& tally, std::string_view key, std::uint64_t n) {
+  if (n == 0) return;
+  for (auto& [seen, count] : tally) {
+    if (seen == key) {
+      count += n;
+      return;
+    }
+  }
+  tally.emplace_back(std::string(key), n);
+}
+
+void add_labels(Tally& tally, std::string_view kind, const LabelCounts& labels) {
+  std::string key;
+  for (const auto& [label, n] : labels.counts()) {
+    key.assign(kind);
+    key += ':';
+    key += label;
+    add_tally(tally, key, n);
+  }
+}
+
+}  // namespace
 
 struct Engine::Scratch {
   Outcome outcome;
@@ -102,8 +167,12 @@ void Engine::run_block(const Request& request, std::span<const Item> items, Bloc
     if (reason.empty() && request.check_utf8) {
       const std::size_t at = invalid_utf8_at(item.text);
       if (at != std::string_view::npos) {
-        scratch.reason = "invalid UTF-8 at byte " + std::to_string(at);
-        reason = scratch.reason;
+        if (request.invalid.empty()) {
+          scratch.reason = "invalid UTF-8 at byte " + std::to_string(at);
+          reason = scratch.reason;
+        } else {
+          reason = request.invalid;
+        }
       }
     }
     if (!reason.empty()) {
@@ -143,6 +212,7 @@ void Engine::run_block(const Request& request, std::span<const Item> items, Bloc
           out += "}\n";
           break;
         case Form::kDiscard:
+        case Form::kTally:
           break;
       }
       continue;
@@ -189,6 +259,9 @@ void Engine::run_block(const Request& request, std::span<const Item> items, Bloc
         break;
       case Form::kDiscard:
         break;
+      case Form::kTally:
+        block.tally.count(scratch.outcome);
+        break;
     }
   }
 }
@@ -217,6 +290,17 @@ Counts Engine::run(const Request& request, std::span<const Item> items) {
     const Block& block = blocks_[b];
     counts.items += block.done;
     counts.errors += block.errors;
+    if (request.form == Form::kTally) {
+      const BlockTally& t = block.tally;
+      add_tally(counts.tally, "lines", t.lines);
+      add_tally(counts.tally, "errors", block.errors);
+      add_tally(counts.tally, "tokens", t.tokens);
+      add_tally(counts.tally, "words", t.words);
+      add_tally(counts.tally, "unknown_words", t.unknown_words);
+      add_labels(counts.tally, "script", t.scripts);
+      add_labels(counts.tally, "lang", t.langs);
+      add_labels(counts.tally, "entity", t.entities);
+    }
     if (block.has_error && !counts.has_error) {
       counts.has_error = true;
       counts.error_line = block.error_line;

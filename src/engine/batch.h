@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/out_buffer.h"
@@ -45,6 +46,7 @@ enum class Form : std::uint8_t {
               // "error"}
   kValues,    // the bare result JSON; a bad item gives {"error": REASON}
   kDiscard,   // nothing: the results are computed and dropped (what the core alone costs)
+  kTally,     // nothing written: the stats task's counters (see Counts::tally)
 };
 
 struct Request {
@@ -52,6 +54,8 @@ struct Request {
   Form form = Form::kRecords;
   Table table = Table::kLines;  // for kRows
   bool check_utf8 = false;      // the items are raw lines: invalid UTF-8 gives an error
+  std::string_view invalid;     // its reason when set (input transcoded to UTF-8 has no byte
+                                // offsets of its own); otherwise "invalid UTF-8 at byte N"
   bool text_member = true;      // an item without fields carries its text as "text"
   std::string_view file_json;   // the input's name as a JSON string, quotes included; empty:
                                 // records and rows have no "file"
@@ -59,12 +63,18 @@ struct Request {
   bool strict = false;          // stop at the first bad item: no output for it or after it
 };
 
+// The counters of the stats task over a chunk: "lines" (texts counted), "errors", "tokens",
+// "words" (tokens neither punctuation nor numbers), "unknown_words", and one "script:<label>",
+// "lang:<language>" and "entity:<type>" per label seen. Only counters above zero are listed.
+using Tally = std::vector<std::pair<std::string, std::uint64_t>>;
+
 struct Counts {
   std::uint64_t items = 0;   // items read, bad ones included (in a strict run, up to the first)
   std::uint64_t errors = 0;  // bad items
   bool has_error = false;    // the first bad item's line and reason follow
   std::uint64_t error_line = 0;
   std::string error_reason;
+  Tally tally;  // Form::kTally
 };
 
 class Engine {

@@ -213,6 +213,8 @@ void append_readable(OutBuffer& out, const Task& task, const Outcome& outcome) {
     case Function::kAnalyze:
       append_analysis(out, task, outcome);
       break;
+    case Function::kStats:  // counted, never shown
+      break;
   }
   std::replace_if(out.data() + start, out.data() + out.size(),
                   [](char c) { return c == '\n' || c == '\r'; }, ' ');

@@ -324,6 +324,8 @@ void append_result(OutBuffer& out, const Task& task, std::string_view text,
       return json::append_codeswitch(out, outcome.codeswitch);
     case Function::kRunNer:
       return json::append_ner(out, outcome.ner, task.ner_tokens);
+    case Function::kStats:  // counted, never written
+      return json::append_null(out);
     case Function::kAnalyze:
       switch (task.mode) {
         case AnalyzeMode::kCodeswitch:

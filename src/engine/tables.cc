@@ -96,6 +96,7 @@ void append_line_row(OutBuffer& out, const Task& task, std::string_view prefix,
     case Function::kLookup:
       append_first_reading(out, outcome.word);
       break;
+    case Function::kStats:
     case Function::kRunCodeswitch:
     case Function::kRunNer:
     case Function::kAnalyze:
@@ -290,6 +291,7 @@ std::optional<Table> table_named(std::string_view name) {
 }
 
 bool table_fits(const Task& task, Table table) {
+  if (task.function == Function::kStats) return false;
   switch (table) {
     case Table::kLines:
       return true;

@@ -26,6 +26,7 @@ constexpr FunctionName kFunctionNames[] = {
     {"run_codeswitch", Function::kRunCodeswitch},
     {"run_ner", Function::kRunNer},
     {"analyze", Function::kAnalyze},
+    {"stats", Function::kStats},
 };
 
 constexpr std::string_view kFieldNames[] = {
@@ -121,6 +122,11 @@ void compute(const Task& task, std::string_view text, Outcome& outcome) {
       return;
     case Function::kRunNer:
       recognize(task, text, task.ner, /*filter=*/true, outcome);
+      return;
+    case Function::kStats:
+      outcome.script = detect_script(text);
+      outcome.codeswitch = identify_languages(text);
+      outcome.ner = recognize_entities(text, NerOptions{});
       return;
     case Function::kAnalyze:
       switch (task.mode) {

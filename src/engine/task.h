@@ -28,9 +28,11 @@ enum class Function : std::uint8_t {
   kRunCodeswitch,
   kRunNer,
   kAnalyze,
+  kStats,  // not a function of the module: what the stats command counts of a text (its script,
+           // its code-switch tokens, its entities)
 };
 
-// The function of a module name ("run_ner"), or nothing for any other name.
+// The function of a module name ("run_ner"), or "stats"; nothing for any other name.
 std::optional<Function> function_named(std::string_view name);
 
 // analyze's result shapes. Any mode name but these three reads as full, as analyze itself does.
@@ -73,14 +75,14 @@ struct TokenView {
 
 // What the core gives for one text; only the members of the task's function are set.
 struct Outcome {
-  Script script = Script::kUnknown;        // detect_script
+  Script script = Script::kUnknown;        // detect_script, stats
   std::string text;                        // normalize_arabic, arabizi_to_arabic
   Normalization normalization;             // normalize
   std::vector<TokenView> tokens;           // tokenize (views into the item's text)
   WordAnalysis word;                       // lookup
   std::vector<WordAnalysis> words;         // analyze full and compact
-  CodeSwitchResult codeswitch;             // run_codeswitch, analyze codeswitch
-  NerOutput ner;                           // run_ner, analyze ner
+  CodeSwitchResult codeswitch;             // run_codeswitch, analyze codeswitch, stats
+  NerOutput ner;                           // run_ner, analyze ner, stats
 };
 
 // Runs the task's function on one text (valid UTF-8) into `outcome`, whose earlier contents are

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -231,6 +232,45 @@ TEST(Batch, StrictStopsAtTheFirstBadItemWhateverTheThreads) {
   EXPECT_EQ(joined(pair), before);
   EXPECT_EQ(c2.items, 201u);
   EXPECT_EQ(c2.errors, 1u);
+}
+
+TEST(Batch, TranscodedInputHasItsOwnInvalidReason) {
+  const Task task = task_of(Function::kDetectScript);
+  std::vector<Item> items;
+  split_lines("ok\n\xff", 1, items);
+  Engine engine(1);
+  Request request = records(task);
+  request.invalid = "invalid utf-16";
+  const Counts counts = engine.run(request, items);
+  EXPECT_EQ(counts.error_reason, "invalid utf-16");
+  EXPECT_NE(joined(engine).find("\"error\":\"invalid utf-16\"}"), std::string::npos);
+}
+
+TEST(Batch, StatsTallyCountsWhatTheStatsCommandCounts) {
+  const Task task = task_of(Function::kStats);
+  std::vector<Item> items;
+  split_lines("سيدي محمد ف الدار البيضاء\n\xff\nwach 12 ?\nسيدي محمد", 1, items);
+  Engine engine(2);
+  Request request = records(task);
+  request.form = Form::kTally;
+  const Counts counts = engine.run(request, items);
+  EXPECT_EQ(engine.output_size(), 0u);
+  std::map<std::string, std::uint64_t> tally(counts.tally.begin(), counts.tally.end());
+  EXPECT_EQ(tally["lines"], 3u);
+  EXPECT_EQ(tally["errors"], 1u);
+  EXPECT_EQ(tally["script:arabic"], 2u);
+  EXPECT_EQ(tally["script:latin"], 1u);
+  EXPECT_EQ(tally["entity:PERSON"], 2u);
+  EXPECT_EQ(tally["entity:LOC"], 1u);
+  EXPECT_EQ(tally["tokens"], 10u);
+  std::uint64_t langs = 0;
+  for (const auto& [key, n] : tally) {
+    if (key.rfind("lang:", 0) == 0) langs += n;
+    EXPECT_GT(n, 0u) << key;
+  }
+  EXPECT_EQ(langs, 10u);
+  EXPECT_EQ(tally["words"], 10u - tally["lang:punct"] - tally["lang:num"]);
+  EXPECT_EQ(tally.count("script:mixed"), 0u);  // only counters above zero
 }
 
 TEST(Batch, EmptyRun) {
