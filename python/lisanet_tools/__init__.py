@@ -7,11 +7,17 @@ Everything here calls only the nine public functions of the `lisanet` module.
 
     from lisanet_tools import run_bag                    # needs the [dask] extra
     run_bag(dask.bag.read_text("chat-*.txt"), "ner")     # bag of result records
+
+    from lisanet_tools import pipe, frame                # the batch engine, on threads
+    for result in pipe(lines, "run_ner"): ...            # what run_ner returns, line by line
+    frame(df, "ner", column="message")                   # pandas: one row per entity
 """
 
-__all__ = ["Rendered", "render", "run_bag"]
+__all__ = ["pipe", "frame", "Rendered", "render", "run_bag"]
 
 _LAZY = {
+    "pipe": "lisanet_tools.batch",
+    "frame": "lisanet_tools.batch",  # pandas is imported when frame is called
     "Rendered": "lisanet_tools.views",
     "render": "lisanet_tools.views",
     "run_bag": "lisanet_tools.dask_run",  # dask is an optional extra

@@ -116,7 +116,7 @@ def frame(data, task: str, *, column: str = "text", table: str | None = None, pr
     run_codeswitch, tokens for tokenize and analyze, lines otherwise). Each row keeps its input
     row's index and columns; the table's own columns follow (see lisanet_tools.tables), a name
     the input already uses getting the table's unit as a prefix (entity_text). `data` is a
-    DataFrame (the text in `column`), a Series of texts, or a pyarrow Table. An input row whose
+    DataFrame (the text in `column`), a Series of texts (its own column), or a pyarrow Table. An input row whose
     text is not a str (None, NaN) gives one row with "error" set."""
     import pandas as pd
 
@@ -128,7 +128,7 @@ def frame(data, task: str, *, column: str = "text", table: str | None = None, pr
     if table not in tables.tables_of(function, mode, options.get("fields")):
         raise ValueError(f"{function} gives no {table!r} table; it gives "
                          f"{', '.join(tables.tables_of(function, mode, options.get('fields')))}")
-    df = _as_frame(data, column, pd)
+    df, column = _as_frame(data, column, pd)
     texts = df[column]
     engine = make_engine(function, workers=_workers(workers), profile=profile, form="rows", table=table,
                          **options)
@@ -171,13 +171,15 @@ def _pandas_type(kind: str, values):
 
 
 def _as_frame(data, column: str, pd):
+    """The input as a DataFrame and the name of its text column: a Series is its own column,
+    under its name (or `column` when it has none)."""
     if isinstance(data, pd.DataFrame):
         if column not in data.columns:
             raise KeyError(f"no column {column!r} in the DataFrame; it has {list(data.columns)!r}")
-        return data
+        return data, column
     if isinstance(data, pd.Series):
         name = data.name if data.name is not None else column
-        return data.to_frame(name=name).rename(columns={name: column}) if name != column else data.to_frame()
+        return data.to_frame(name=name), name
     try:
         import pyarrow as pa
     except ImportError:

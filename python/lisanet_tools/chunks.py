@@ -136,8 +136,119 @@ def _rows(sink, items: list) -> None:
             return
 
 
+# The batch engine of this process for each setting; a chunk's items then run on its threads with
+# the interpreter lock released. Dask workers keep theirs for the life of the worker process.
+_engines: dict = {}
+
+
+def _engine(task, form: str):
+    threads = task.threads or _worker_threads()
+    options = task.options
+    key = (task.command, options, form, getattr(task.output, "table", None), task.strict, threads)
+    engine = _engines.get(key)
+    if engine is None:
+        from lisanet_tools import _native
+        from lisanet_tools.commands import FUNCTIONS
+
+        keywords = {}
+        if task.command == "ner":
+            keywords = {"labels": list(options.labels) if options.labels is not None else None,
+                        "config": dict.fromkeys(options.switches, True) or None, "tokens": options.tokens}
+        elif task.command == "analyze":
+            keywords = {"mode": options.mode, "fields": list(options.fields) if options.fields is not None else None}
+        function = "stats" if form == "tally" else FUNCTIONS[task.command]
+        engine = _engines[key] = _native.Engine(
+            function, **keywords, profile=options.profile, threads=threads, form=form,
+            table=getattr(task.output, "table", None), strict=task.strict)
+    return engine
+
+
+def _worker_threads() -> int:
+    # On a Dask worker, as many threads as it was started with; elsewhere one per core.
+    try:
+        from distributed import get_worker
+
+        return get_worker().state.nthreads
+    except (ImportError, ValueError, AttributeError):
+        import os
+
+        return os.cpu_count() or 1
+
+
+class _Fallback(Exception):
+    """A chunk holds what only the Python path writes as the command always has (an integer
+    beyond 64 bits, a lone surrogate carried from the input, a file name that is not UTF-8)."""
+
+
+def _engine_chunk(task, chunk: Chunk, form: str) -> ChunkOutput:
+    engine = _engine(task, form)
+    output = task.output
+    payload = chunk.payload
+    place = {"file": chunk.name, "first_line": chunk.first_line}
+    try:
+        if isinstance(payload, Unreadable):
+            ran = engine.items([None], errors=[payload.reason], **place)
+        elif task.input_format in ("csv", "tsv"):
+            texts, fields, errors, lines = [], [], [], []
+            for number, row, text, reason in payload:
+                texts.append(text)
+                fields.append(output.fields(row) if row is not None else None)
+                errors.append(reason)
+                lines.append(number)
+            ran = engine.items(texts, fields=fields, errors=errors, lines=lines, **place)
+        elif task.input_format == "jsonl":
+            texts, fields, errors = _parsed_json_lines(payload, task.field, _invalid(chunk.encoding), output)
+            ran = engine.items(texts, fields=fields, errors=errors, **place)
+        else:
+            invalid = None if chunk.encoding is None else f"invalid {chunk.encoding}"
+            ran = engine.lines(payload, invalid=invalid, **place)
+    except (TypeError, UnicodeEncodeError) as e:
+        raise _Fallback() from e
+    data, items, errors, first = ran[:4]
+    out = ChunkOutput(chunk.seq, data, items, errors, (chunk.name, *first) if first else None)
+    if form == "tally":
+        out.tally = Counter(dict(ran[4]))
+    return out
+
+
+def _parsed_json_lines(blob: bytes, name: str, invalid, output):
+    """JSON Lines for the engine: each line's text, its fields as JSON members, or the reason it
+    is bad, decided exactly as _json_lines decides."""
+    texts, fields, errors = [], [], []
+    for raw in blob.split(b"\n"):
+        reason = None
+        try:
+            obj = _loads(raw)
+        except ValueError as e:
+            try:
+                raw.decode("utf-8")
+                reason = "empty line" if not raw.strip() else f"invalid JSON: {e}"
+            except UnicodeDecodeError as u:
+                reason = invalid(u)
+            obj = None
+        if reason is None:
+            if not isinstance(obj, dict):
+                reason = f"not a JSON object but {type(obj).__name__}"
+                obj = None
+            elif name not in obj:
+                reason = f"no field {name!r}"
+            elif not isinstance(obj[name], str):
+                reason = f"field {name!r} is not a string"
+        texts.append(obj[name] if reason is None else None)
+        fields.append(output.fields(obj) if obj is not None else None)
+        errors.append(reason)
+    return texts, fields, errors
+
+
 def process_chunk(task, chunk: Chunk) -> ChunkOutput:
-    """Runs the task on one chunk."""
+    """Runs the task on one chunk: through the batch engine when its output has an engine form,
+    otherwise (and for the rare chunk that only the Python path can write) item by item."""
+    form = task.output.engine_form
+    if task.engine and form is not None and chunk.take is None:
+        try:
+            return _engine_chunk(task, chunk, form)
+        except _Fallback:
+            pass
     sink = task.output.sink(task, chunk.name, task.call())
     payload, cut = chunk.payload, False
     if isinstance(payload, Unreadable):

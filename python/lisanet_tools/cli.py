@@ -64,8 +64,10 @@ def build_parser() -> argparse.ArgumentParser:
     run_group = common.add_argument_group("running")
     run_group.add_argument("--strict", action="store_true", help="stop at the first bad item (exit 1)")
     run_group.add_argument("-q", "--quiet", action="store_true", help="no progress bar, no error count")
+    run_group.add_argument("--profile", choices=("chat", "reference"), default="chat",
+                           help="chat (default): read real chat well; reference: lisanet's fixed results exactly")
     run_group.add_argument("--workers", type=_at_least_one, metavar="N", default=None,
-                           help="worker processes (default: the number of cores)")
+                           help="threads that share the work, in this process (default: the number of cores)")
     run_group.add_argument("--dask", metavar="ADDRESS",
                            help="run on an existing Dask cluster, e.g. tcp://scheduler:8786 (needs lisanet[dask])")
 

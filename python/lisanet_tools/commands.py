@@ -10,6 +10,7 @@ Task's command turns its options into a plain function of one text with `call(op
 """
 from __future__ import annotations
 
+import functools
 from dataclasses import dataclass, replace
 from typing import Any, Callable
 
@@ -41,6 +42,8 @@ class Options:
     switches: tuple[str, ...] = ()  # ner: the NER_SWITCHES turned on, in that order
     mode: str | None = None  # analyze: the result's shape; render: "ner" or "codeswitch"
     fields: tuple[str, ...] | None = None  # analyze: only these keys per token
+    tokens: bool = True  # ner: False leaves the per-token list out of each result (--no-tokens)
+    profile: str = "chat"  # the profile every call runs in: "chat" or "reference"
 
 
 @dataclass(frozen=True)
@@ -55,6 +58,8 @@ class Task:
     field: str = "text"  # jsonl: the field holding the text
     column: str | None = None  # csv/tsv: the column holding the text
     strict: bool = False  # stop at the first bad item
+    threads: int | None = None  # the batch engine's threads; None: the Dask worker's, or the cores
+    engine: bool = True  # run chunks through the batch engine; False: the Python path it is tested against
 
     def call(self) -> Callable[[str], Any]:
         return COMMANDS[self.command].call(self.options)
@@ -83,6 +88,14 @@ class Command:
         check_options(self.name, options, lambda name: "--" + name)
         if self.output is not None:
             output = self.output(args)
+        elif getattr(args, "table", None) is not None:
+            from lisanet_tools.formats import Rows
+
+            if args.text:
+                raise ValueError("--text and --table are two different outputs: give one of them")
+            options = replace(options, tokens=True)  # --no-tokens shapes records; rows need the tokens
+            output = Rows(args.table, self.name, options, input_format, args.field or "text", args.column,
+                          args.output)
         else:
             from lisanet_tools.formats import Lines, Records
 
@@ -137,37 +150,72 @@ def options_of(args) -> Options:
         switches=tuple(s for s in NER_SWITCHES if s in switches),
         mode=getattr(args, "mode", None),
         fields=getattr(args, "fields", None),
+        tokens=getattr(args, "tokens", True),
+        profile=getattr(args, "profile", None) or "chat",
     )
 
 
 # Calls: options -> a function of one text.
 
 
+# The module function each subcommand calls (stats and render call several).
+FUNCTIONS = {
+    "detect-script": "detect_script",
+    "normalize-arabic": "normalize_arabic",
+    "arabizi": "arabizi_to_arabic",
+    "normalize": "normalize",
+    "tokenize": "tokenize",
+    "lookup": "lookup",
+    "codeswitch": "run_codeswitch",
+    "ner": "run_ner",
+    "analyze": "analyze",
+}
+
+
+def profile_function(name: str, profile: str):
+    """lisanet's function in the reference profile (exactly lisanet's), lisanet_tools' in the
+    chat profile."""
+    if profile == "reference":
+        return getattr(lisanet, name)
+    from lisanet_tools import _native
+
+    return functools.partial(getattr(_native, name), profile=profile)
+
+
 def _function(name: str):
-    return lambda options: getattr(lisanet, name)
+    return lambda options: profile_function(name, options.profile)
 
 
 def _ner(options: Options):
+    run_ner = profile_function("run_ner", options.profile)
     labels = list(options.labels) if options.labels is not None else None
     config = dict.fromkeys(options.switches, True) or None
-    if labels is None and config is None:
-        return lisanet.run_ner
-    return lambda text: lisanet.run_ner(text, labels, config)
+    if labels is not None or config is not None:
+        run_ner = functools.partial(run_ner, labels=labels, config=config)
+    if not options.tokens:
+        return lambda text: _without_tokens(run_ner(text))
+    return run_ner
+
+
+def _without_tokens(result: dict) -> dict:
+    del result["tokens"]
+    return result
 
 
 def _analyze(options: Options):
+    analyze = profile_function("analyze", options.profile)
     mode = options.mode
     fields = list(options.fields) if options.fields is not None else None
     if mode is None and fields is None:
-        return lisanet.analyze
-    return lambda text: lisanet.analyze(text, mode, fields)
+        return analyze
+    return functools.partial(analyze, mode=mode, fields=fields)
 
 
 def _stats(options: Options):
     # What `stats` counts for one text: its script, its tokens' languages and its entities.
     script = COMMANDS["detect-script"].call(options)
     codeswitch = COMMANDS["codeswitch"].call(options)
-    ner = COMMANDS["ner"].call(options)
+    ner = COMMANDS["ner"].call(replace(options, tokens=True))
     return lambda text: (script(text), codeswitch(text)["tokens"], ner(text)["entities"])
 
 
@@ -248,6 +296,9 @@ def _analysis(result, options) -> str:
 
 # The options that more than one subcommand has.
 TEXT = arg("--text", action="store_true", help="readable lines instead of JSON")
+TABLE = arg("--table", choices=("entities", "tokens", "spans", "lines"), default=None,
+            help="a flat table instead of records: one row per entity, token, language span or line "
+                 "(-o x.parquet or x.csv writes Parquet or CSV; see the README for the columns)")
 SWITCH_HELP = {
     "disable_lexicon": "no lexicon lookup",
     "disable_morphology": "direct lexicon lookup only, no clitic stripping",
@@ -276,27 +327,30 @@ def _table(*commands: Command) -> dict[str, Command]:
 COMMANDS = _table(
     Command("detect-script", "script of each line: arabic, latin, mixed or unknown",
             "lisanet detect-script chat.txt --text",
-            call=_function("detect_script"), text=_as_is, arguments=(TEXT,)),
+            call=_function("detect_script"), text=_as_is, arguments=(TEXT, TABLE)),
     Command("normalize-arabic", "normalize Arabic spelling (alef forms, marks, tatweel, repeats)",
             "lisanet normalize-arabic comments.jsonl --field body -o clean.jsonl",
-            call=_function("normalize_arabic"), text=_as_is, arguments=(TEXT,)),
+            call=_function("normalize_arabic"), text=_as_is, arguments=(TEXT, TABLE)),
     Command("arabizi", "convert Arabizi (3la, wach, 7ta) to Arabic script",
             "echo 'wach nta mzyan?' | lisanet arabizi - --text",
-            call=_function("arabizi_to_arabic"), text=_as_is, arguments=(TEXT,)),
+            call=_function("arabizi_to_arabic"), text=_as_is, arguments=(TEXT, TABLE)),
     Command("normalize", "detect the script and normalize accordingly",
             "lisanet normalize 'logs/*.txt.gz' -o out/",
-            call=_function("normalize"), text=_normalized, arguments=(TEXT,)),
+            call=_function("normalize"), text=_normalized, arguments=(TEXT, TABLE)),
     Command("tokenize", "tokens with character offsets", "lisanet tokenize chat.txt --text",
-            call=_function("tokenize"), text=_tokens, arguments=(TEXT,)),
+            call=_function("tokenize"), text=_tokens, arguments=(TEXT, TABLE)),
     Command("lookup", "lexicon readings of each line's word", "lisanet lookup words.txt --text",
-            call=_function("lookup"), text=_lookup, arguments=(TEXT,)),
+            call=_function("lookup"), text=_lookup, arguments=(TEXT, TABLE)),
     Command("codeswitch", "language of every token, language spans and shares",
             "lisanet codeswitch tickets.csv --column message --workers 4 -o spans.jsonl",
-            call=_function("run_codeswitch"), text=_spans, arguments=(TEXT,)),
+            call=_function("run_codeswitch"), text=_spans, arguments=(TEXT, TABLE)),
     Command("ner", "named and semantic entities",
             "lisanet ner chat.txt --labels PERSON,LOC --disable-temporal -o entities.jsonl",
             call=_ner, text=_entities, arguments=(
                 TEXT,
+                TABLE,
+                arg("--no-tokens", action="store_false", dest="tokens",
+                    help="leave the per-token list (mostly \"ner_tag\": null) out of each record"),
                 arg("--labels", type=_names, metavar="L1,L2",
                     help="keep only these entity types, e.g. PERSON,LOC,DATE"),
                 *(arg("--" + s.replace("_", "-"), action="append_const", const=s, dest="switches",
@@ -306,6 +360,7 @@ COMMANDS = _table(
             "lisanet analyze chat.txt --mode compact --text",
             call=_analyze, text=_analysis, arguments=(
                 TEXT,
+                TABLE,
                 arg("--mode", choices=ANALYZE_MODES, help="full (default), compact, codeswitch or ner"),
                 arg("--fields", type=_names, metavar="F1,F2",
                     help="full mode: only these keys per token, e.g. token,lang,semantic"),

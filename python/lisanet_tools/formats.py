@@ -19,16 +19,26 @@ ERROR_KEY = "error"
 _ADDED = (RESULT_KEY, ERROR_KEY)
 
 
-def carry(record: dict, fields: dict) -> dict:
+def carry(record: dict, fields: dict, added=_ADDED) -> dict:
     """Adds the input's own fields to a record. A field named like a key the record already has
-    (file, line) or gets (result, error) is kept as input_<name>, never overwritten."""
+    (file, line) or gets (result, error; a table's columns) is kept as input_<name>, never
+    overwritten."""
     for key, value in fields.items():
-        if key in _ADDED or key in record:
+        if key in added or key in record:
             key = "input_" + key
             while key in fields or key in record:
                 key = "input_" + key
         record[key] = value
     return record
+
+
+def members(fields: dict, added) -> bytes:
+    """The fields as carry() adds them after "file" and "line", as the members of a JSON object
+    (no braces): what the batch engine splices into its records. Raises TypeError where dump()
+    would need the standard library (integers beyond 64 bits, lone surrogates)."""
+    record = carry({"file": None, "line": None}, fields, added)
+    del record["file"], record["line"]
+    return orjson.dumps(record)[1:-1]
 
 
 def dump(record: dict) -> bytes:
@@ -48,6 +58,7 @@ def dump(record: dict) -> bytes:
 
 class Output:
     suffix = ".jsonl"  # name of a file in -o DIR/: <input name><suffix>
+    engine_form: str | None = None  # what the batch engine writes for it; None: the Python path only
     gathers = False  # written once at the end (a summary, a page) rather than chunk by chunk
     limit: int | None = None  # the run stops after this many items (a page's lines)
     resumable = True  # an interrupted run can go on from its partial output and manifest
@@ -55,6 +66,11 @@ class Output:
     def describe(self) -> dict:
         """What shapes the output's bytes, for the resume manifest."""
         return {"output": type(self).__name__}
+
+    def fields(self, fields: dict) -> bytes:
+        """An item's own fields as the output carries them, as JSON members for the engine to
+        splice in (nothing, for outputs that do not show them)."""
+        return b""
 
     def sink(self, task, source: str, call) -> Sink:
         raise NotImplementedError
@@ -154,6 +170,12 @@ class Records(Output):
     """JSON Lines: {"file", "line", <the input's fields, or "text">, "result"} per item, or
     {"file", "line", <the input's fields, when it has any>, "error"} in a bad item's place."""
 
+    engine_form = "records"
+
+    def fields(self, fields: dict) -> bytes:
+        """An item's own fields as the record carries them, as JSON members (for the engine)."""
+        return members(fields, _ADDED)
+
     def sink(self, task, source, call):
         return _RecordSink(task, source, call)
 
@@ -172,6 +194,7 @@ class Lines(Output):
     `error: FILE:LINE: REASON` in a bad item's place."""
 
     suffix = ".txt"
+    engine_form = "readable"
 
     def __init__(self, text):
         self.text = text  # the command's formatter: (result, options) -> str
@@ -183,3 +206,84 @@ class Lines(Output):
         sink = _LineSink(task, source, call)
         sink.text = self.text
         return sink
+
+
+class _RowsSink(Sink):
+    def __init__(self, task, source, call, rows: "Rows"):
+        super().__init__(task, source, call)
+        self.rows = rows
+        self.tokenize = None
+
+    def _record(self, line, text, fields):
+        record = {"file": self.source, "line": line}
+        if fields is not None:
+            carry(record, self.rows.carried(fields), self.rows.added)
+        elif text is not None and self.rows.table == "lines":
+            record["text"] = text
+        return record
+
+    def add(self, line, text, fields, result):
+        from lisanet_tools import tables
+
+        if self.tokenize is None:
+            from lisanet_tools.commands import profile_function
+
+            self.tokenize = profile_function("tokenize", self.task.options.profile)
+        record = self._record(line, text, fields)
+        for row in tables.rows(self.rows.table, self.rows.function, text, result, mode=self.rows.mode,
+                               tokenize=self.tokenize):
+            self.parts.append(dump({**record, **row}))
+
+    def add_error(self, line, reason, fields):
+        record = self._record(line, None, fields)
+        record[ERROR_KEY] = reason
+        self.parts.append(dump(record))
+
+
+class Rows(Output):
+    """--table: the rows of a flat table (see lisanet_tools.tables), as JSON Lines while the run
+    goes; a target named *.parquet or *.csv gets them as Parquet or CSV when the run has ended
+    well, so that an interrupted run can still be resumed from its rows."""
+
+    engine_form = "rows"
+
+    def __init__(self, table: str, command: str, options, input_format: str, field: str, column: str | None,
+                 target: str | None):
+        from lisanet_tools import tables
+        from lisanet_tools.commands import FUNCTIONS
+
+        self.table = table
+        self.function = FUNCTIONS[command]
+        self.mode = options.mode
+        offered = tables.tables_of(self.function, self.mode, options.fields)
+        if table not in offered:
+            raise ValueError(f"--table {table}: {command} gives no such table; it gives {', '.join(offered)}"
+                             + (" (--fields shapes records only)" if options.fields is not None else ""))
+        # The text itself is a row of the lines table; rows of the other tables point into it.
+        self.text_field = None
+        if table != "lines":
+            self.text_field = column if input_format in ("csv", "tsv") else field
+        names = [name for name, _ in tables.columns(table, self.function, self.mode)]
+        self.added = (*names, ERROR_KEY)
+        self.file_kind = tables.file_kind(target)
+        tables.require(self.file_kind)
+
+    def describe(self) -> dict:
+        return {"output": "Rows", "table": self.table, "file": self.file_kind}
+
+    def carried(self, fields: dict) -> dict:
+        if self.text_field is None or self.text_field not in fields:
+            return fields
+        return {k: v for k, v in fields.items() if k != self.text_field}
+
+    def fields(self, fields: dict) -> bytes:
+        return members(self.carried(fields), self.added)
+
+    def sink(self, task, source, call):
+        return _RowsSink(task, source, call, self)
+
+    def convert(self, rows_path: str, path: str) -> None:
+        """Writes the rows of rows_path (JSON Lines) to path as the target's kind of file."""
+        from lisanet_tools import tables
+
+        tables.convert(rows_path, path, self.file_kind, self.table, self.function, self.mode)

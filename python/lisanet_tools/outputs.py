@@ -367,10 +367,13 @@ class Outputs:
         for target in self.targets:
             if target.partial is None or not os.path.exists(target.partial):
                 continue  # written directly, or put in place before an interruption
+            finished = self._converted(target)
             try:
                 if os.path.exists(target.path):
-                    os.chmod(target.partial, stat.S_IMODE(os.stat(target.path).st_mode))
-                os.replace(target.partial, target.path)
+                    os.chmod(finished, stat.S_IMODE(os.stat(target.path).st_mode))
+                os.replace(finished, target.path)
+                if finished != target.partial:
+                    os.remove(target.partial)
             except OSError as e:
                 raise OutputError(target.shown, e.strerror or str(e)) from e
         if any(t.partial for t in self.targets):
@@ -380,6 +383,23 @@ class Outputs:
             self.journal = None
         if self.manifest is not None and os.path.exists(self.manifest):
             os.remove(self.manifest)
+
+    def _converted(self, target: _Target) -> str:
+        """The file to put in place of the target: the partial output itself, or, for a table
+        written as Parquet or CSV, that file made from the partial output's rows. A conversion
+        that fails leaves the rows where they are."""
+        kind = getattr(self.output, "file_kind", "jsonl")
+        if kind == "jsonl" or self.directory is not None:
+            return target.partial
+        converted = f"{target.partial}.{kind}"
+        try:
+            self.output.convert(target.partial, converted)
+        except Exception as e:
+            if os.path.exists(converted):
+                os.remove(converted)
+            reason = e.strerror if isinstance(e, OSError) and e.strerror else str(e)
+            raise OutputError(target.shown, f"{reason}; the rows are in {target.partial}") from e
+        return converted
 
     def abandon(self, resumable: bool) -> str | None:
         """Leaves the partial output where it is (closed, all that was written flushed) and says

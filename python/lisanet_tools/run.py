@@ -1,17 +1,16 @@
-"""Runs a task over its sources: chunks go to the command's own process, worker processes or a
-Dask cluster, and their outputs come back in input order to be written.
+"""Runs a task over its sources: chunks go to the batch engine of the command's own process or
+to a Dask cluster, and their outputs come back in input order to be written.
 
-At most a few chunks per worker are in flight, so memory stays flat whatever the input size. An
-engine only has to take chunks and give back their outputs (chunks.py holds that contract), so
-whatever runs them, the writing side stays the same.
+At most a few chunks are in flight, so memory stays flat whatever the input size. A runner only
+has to take chunks and give back their outputs (chunks.py holds that contract), so whatever runs
+them, the writing side stays the same.
 """
 from __future__ import annotations
 
-import multiprocessing
 import os
 import sys
 from collections import Counter, deque
-from concurrent.futures import ProcessPoolExecutor
+from concurrent.futures import ThreadPoolExecutor
 from dataclasses import dataclass, field, replace
 
 from lisanet_tools.chunks import Chunk, ChunkOutput, process_chunk
@@ -24,9 +23,9 @@ DASK_CONNECT_TIMEOUT = "20s"  # a scheduler across a network may take a while to
 
 
 def warm_worker() -> None:
-    """Imports lisanet once per worker process; its tables are built by the first call that needs
-    them, so a worker never builds tables its command does not use."""
-    import lisanet  # noqa: F401
+    """Imports the batch engine once per Dask worker process."""
+    import lisanet_tools.chunks  # noqa: F401
+    from lisanet_tools import _native  # noqa: F401
 
 
 @dataclass
@@ -41,7 +40,7 @@ class Totals:
 
 
 class _Inline:
-    """Runs chunks in this process; used for one worker and for inputs of a single chunk."""
+    """Runs chunks here, one at a time: for a page, which stops at its limit."""
 
     slots = 1
 
@@ -56,22 +55,31 @@ class _Inline:
         pass
 
 
-class _Processes:
-    def __init__(self, workers: int):
-        # spawn everywhere: the same start-up on Linux as on Windows, and no forked threads.
-        context = multiprocessing.get_context("spawn")
-        self.pool = ProcessPoolExecutor(workers, mp_context=context, initializer=warm_worker)
-        self.slots = workers * IN_FLIGHT_PER_WORKER
+class _Local:
+    """Runs chunks in this process on the batch engine's threads, one chunk at a time, from a
+    helper thread: while a chunk runs (the interpreter lock released), this thread reads the next
+    one and writes the one before."""
+
+    slots = 2
+
+    def __init__(self):
+        self.pool = ThreadPoolExecutor(1, thread_name_prefix="lisanet-engine")
 
     def submit(self, task, chunk):
         return self.pool.submit(process_chunk, task, chunk)
 
     @staticmethod
     def result(handle) -> ChunkOutput:
-        return handle.result()
+        # Waited for in short steps, so that Ctrl-C reaches this thread on every platform; the
+        # chunk that is running then ends before the pool does.
+        while True:
+            try:
+                return handle.result(timeout=0.2)
+            except TimeoutError:
+                continue
 
     def close(self):
-        self.pool.shutdown(cancel_futures=True)
+        self.pool.shutdown(wait=True, cancel_futures=True)
 
 
 class _Dask:
@@ -109,19 +117,15 @@ def run(task, sources: list[Source], write, workers: int = 1, dask: str | None =
     limit = task.output.limit
     chunks = feed(sources, task.column)
     todo = _from(chunks, skip, progress)
-    ahead: list[Chunk] = []
     if limit is not None:
         # A page stops at its limit: chunks run here one at a time, each told how many items are left.
         engine = _Inline()
     elif dask is not None:
         engine = _Dask(dask)
     else:
-        # A pool pays its start-up only when there is more than one chunk to share out.
-        for chunk in todo:
-            ahead.append(chunk)
-            if len(ahead) == 2:
-                break
-        engine = _Processes(workers) if workers > 1 and len(ahead) > 1 else _Inline()
+        # Each chunk's items share the engine's `workers` threads.
+        task = replace(task, threads=workers)
+        engine = _Local()
     pending: deque = deque()
 
     def collect():
@@ -141,7 +145,7 @@ def run(task, sources: list[Source], write, workers: int = 1, dask: str | None =
             totals.stopped = True
 
     try:
-        for chunk in _chain(ahead, todo):
+        for chunk in todo:
             if limit is not None:
                 if totals.items >= limit:
                     totals.cut = True
@@ -199,7 +203,7 @@ def run_command(task, sources: list[Source], target: str | None, workers: int | 
                 dask: str | None = None, quiet: bool = False, resume: bool = False, warn=None) -> Totals:
     """Runs the task over the sources and writes its output to target (a file, a directory, or
     None for stdout): the plain function under `lisanet`, once the command line is checked.
-    workers: processes (default: one per core); quiet: no progress bar; resume: go on from the
+    workers: the engine's threads (default: one per core); quiet: no progress bar; resume: go on from the
     partial output of an interrupted run with the same inputs and options.
 
     When the run does not end well, the partial output stays where it is: an exception leaves
@@ -308,11 +312,6 @@ class Progress:
         elif self.shown:
             sys.stderr.write("\r" + self._plain() + "\n")
             sys.stderr.flush()
-
-
-def _chain(ahead, feed):
-    yield from ahead
-    yield from feed
 
 
 def default_workers() -> int:

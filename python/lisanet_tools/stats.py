@@ -96,6 +96,7 @@ class Summary(Output):
 
     suffix = ""
     gathers = True
+    engine_form = "tally"
 
     def __init__(self, as_json: bool):
         self.as_json = as_json

@@ -16,6 +16,8 @@ Python values the functions return, which is what the engine is tested against.
 """
 from __future__ import annotations
 
+import os
+
 TABLES = ("entities", "tokens", "spans", "lines")
 UNIT_TABLES = ("entities", "tokens", "spans")
 
@@ -190,3 +192,126 @@ def rows(table: str, function: str, text: str, result, *, mode: str | None = Non
     else:
         row["tokens"] = len(result)
     return [row]
+
+
+# Writing a table's rows as a file of its own kind. The run writes JSON Lines rows (the partial
+# file it can resume from); a target named *.parquet or *.csv gets them converted once the run has
+# ended well.
+
+def file_kind(target: str | None) -> str:
+    """"parquet", "csv" or "jsonl", by the target's extension."""
+    if target:
+        lowered = target.lower()
+        if lowered.endswith(".parquet"):
+            return "parquet"
+        if lowered.endswith(".csv"):
+            return "csv"
+    return "jsonl"
+
+
+def require(kind: str) -> None:
+    """Refuses a Parquet target before anything runs when pyarrow is missing."""
+    if kind == "parquet":
+        try:
+            import pyarrow.json  # noqa: F401
+            import pyarrow.parquet  # noqa: F401
+        except ImportError:
+            from lisanet_tools.errors import UsageError
+
+            raise UsageError("-o *.parquet needs pyarrow: pip install 'lisanet[parquet]'") from None
+
+
+_BLOCK_BYTES = 1 << 24  # rows are read back in blocks of about this size
+
+
+def _blocks(path: str):
+    # Whole lines of the rows file, a block at a time.
+    with open(path, "rb") as f:
+        rest = b""
+        while True:
+            block = f.read(_BLOCK_BYTES)
+            if not block:
+                break
+            block = rest + block
+            cut = block.rfind(b"\n") + 1
+            rest = block[cut:]
+            if cut:
+                yield block[:cut]
+        if rest.strip():
+            yield rest
+
+
+def convert(rows_path: str, path: str, kind: str, table: str, function: str, mode: str | None) -> None:
+    """Writes the JSON Lines rows of rows_path to path as Parquet or CSV. The columns are file,
+    line, the input's fields in the order they first appear, the table's own columns, and error;
+    an input field's Parquet type is the one all its values share (an int and a float: a float).
+    Raises pyarrow.ArrowInvalid when they share none (a number in one row, a list in another)."""
+    own = [("file", "string"), ("line", "int64"), *columns(table, function, mode), ("error", "string")]
+    if kind == "parquet":
+        _parquet(rows_path, path, own)
+    elif kind == "csv":
+        _csv(rows_path, path, own)
+    else:
+        raise ValueError(f"no conversion to {kind}")
+
+
+def _parquet(rows_path: str, path: str, own) -> None:
+    import io
+
+    import pyarrow as pa
+    import pyarrow.json as pj
+    import pyarrow.parquet as pq
+
+    known = pa.schema([(name, pa.type_for_alias(kind)) for name, kind in own])
+    options = pj.ParseOptions(explicit_schema=known, unexpected_field_behavior="infer")
+    read = pj.ReadOptions(use_threads=False, block_size=_BLOCK_BYTES)
+    # First pass: the input's fields and the types their values share.
+    inferred = []
+    for block in _blocks(rows_path):
+        found = pj.read_json(io.BytesIO(block), read_options=read, parse_options=options).schema
+        inferred.append(pa.schema([f for f in found if f.name not in known.names]))
+    extra = pa.unify_schemas(inferred, promote_options="permissive") if inferred else pa.schema([])
+    extra = pa.schema([f.with_type(pa.string()) if pa.types.is_null(f.type) else f for f in extra])
+    order = [known.field("file"), known.field("line"), *extra, *[known.field(n) for n, _ in own[2:]]]
+    schema = pa.schema(order)
+    options = pj.ParseOptions(explicit_schema=schema, unexpected_field_behavior="error")
+    with pq.ParquetWriter(path, schema) as writer:
+        for block in _blocks(rows_path):
+            part = pj.read_json(io.BytesIO(block), read_options=read, parse_options=options)
+            writer.write_table(part.select(schema.names))
+        if not os.path.getsize(rows_path):
+            writer.write_table(schema.empty_table())
+
+
+def _csv(rows_path: str, path: str, own) -> None:
+    import csv
+
+    import orjson
+
+    names: dict[str, None] = {}
+    for block in _blocks(rows_path):
+        for line in block.splitlines():
+            names.update(dict.fromkeys(orjson.loads(line)))
+    own_names = [name for name, _ in own]
+    header = own_names[:2] + [n for n in names if n not in own_names] + own_names[2:]
+    with open(path, "w", encoding="utf-8", newline="") as f:
+        writer = csv.writer(f)
+        writer.writerow(header)
+        for block in _blocks(rows_path):
+            for line in block.splitlines():
+                row = orjson.loads(line)
+                writer.writerow([_cell(row.get(name)) for name in header])
+
+
+def _cell(value) -> str:
+    if value is None:
+        return ""
+    if value is True:
+        return "true"
+    if value is False:
+        return "false"
+    if isinstance(value, (list, dict)):
+        import orjson
+
+        return orjson.dumps(value).decode()
+    return str(value)

@@ -157,8 +157,8 @@ def test_resume_after_the_writing_ended_puts_the_output_in_place(corpus, monkeyp
          "--resume: the inputs are not those of the interrupted run (a.txt, b.txt); run without --resume to start over"),
         (None, ["ner", "a.txt", "b.txt", "--labels", "PERSON"],
          '--resume: the interrupted run had other options (options: {"labels": null, "switches": [], "mode": null, '
-         '"fields": null} then, {"labels": ["PERSON"], "switches": [], "mode": null, "fields": null} now); '
-         "run without --resume to start over"),
+         '"fields": null, "tokens": true, "profile": "chat"} then, {"labels": ["PERSON"], "switches": [], '
+         '"mode": null, "fields": null, "tokens": true, "profile": "chat"} now); run without --resume to start over'),
         (None, ["ner", "a.txt", "b.txt", "--text"],
          '--resume: the interrupted run had other options (output: {"output": "Records"} then, {"output": "Lines", '
          '"text": "_entities"} now); run without --resume to start over'),
