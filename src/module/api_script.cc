@@ -2,8 +2,8 @@
 #include "module/builders.h"
 #include "module/functions.h"
 #include "script/arabizi.h"
-#include "script/combined_normalization.h"
 #include "script/normalize.h"
+#include "script/normalize_arabic.h"
 #include "script/script.h"
 
 namespace lisanet::py {
