@@ -1,4 +1,5 @@
 // lookup: one word in the master lexicon, with clitic stripping.
+#include "module/conversions.h"
 #include "module/functions.h"
 #include "module/word_analysis_dict.h"
 #include "router/lexicon.h"
@@ -6,8 +7,8 @@
 
 namespace lisanet::py {
 
-PyRef lookup_body(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  const std::string_view word = extract_single_text(kLookupSignature, args, nargs, kwnames);
+PyRef lookup_body(const Arguments& args) {
+  const std::string_view word = to_text(args, 0);
   // The whole argument is the word: no trimming, tokenizing or normalization.
   return word_analysis_to_dict(lookup_word(master_lexicon(), word, /*disable_lexicon=*/false,
                                            /*disable_morphology=*/false));

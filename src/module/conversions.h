@@ -1,0 +1,33 @@
+// Typed conversions: the bound arguments of a call into the system's own values. Every failure
+// sets a Python exception and throws PythonError before a body runs any core code. A TypeError
+// raised while converting a parameter is re-raised as a TypeError whose message starts with
+// "argument '<param>': " (its __cause__ kept); other errors pass unchanged.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "module/binding.h"
+
+namespace lisanet::py {
+
+// text: a str or str subclass as UTF-8 (see text_view: valid until the call returns). Lone
+// surrogates raise the interpreter's own UnicodeEncodeError.
+std::string_view to_text(const Arguments& args, int i);
+// optional text: an empty slot or None gives nothing.
+std::optional<std::string_view> to_optional_text(const Arguments& args, int i);
+// optional list of texts: any sequence of str except a str itself; items copied in order. The
+// sequence's own length is not trusted: storage grows with the items it really yields.
+std::optional<std::vector<std::string>> to_optional_text_list(const Arguments& args, int i);
+
+// A map of named switches (config); the order of the caller's dict is not kept.
+using SwitchMap = std::vector<std::pair<std::string, bool>>;
+// optional map of switches: a dict of str to bool (NumPy boolean scalars read by their truth).
+std::optional<SwitchMap> to_optional_switch_map(const Arguments& args, int i);
+// Looks a switch up; a missing key reads as false.
+bool switch_value(const SwitchMap& map, std::string_view key);
+
+}  // namespace lisanet::py
