@@ -37,6 +37,7 @@ PyRef analyze_body(const Arguments& args) {
   const std::string_view phrase = to_text(args, 0);
   const std::string_view mode = to_optional_text(args, 1).value_or("full");
   const std::optional<std::vector<std::string>> fields = to_optional_text_list(args, 2);
+  [[maybe_unused]] const Profile profile = to_profile(args);  // not passed down yet: functions.h
 
   if (mode == "codeswitch") return codeswitch_result_to_dict(identify_languages(phrase));
   if (mode == "ner") return ner_output_to_dict(recognize_entities(phrase, NerOptions{}));

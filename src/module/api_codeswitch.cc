@@ -8,6 +8,7 @@ namespace lisanet::py {
 
 PyRef run_codeswitch_body(const Arguments& args) {
   const std::string_view phrase = to_text(args, 0);
+  [[maybe_unused]] const Profile profile = to_profile(args);  // not passed down yet: functions.h
   return codeswitch_result_to_dict(identify_languages(phrase));
 }
 

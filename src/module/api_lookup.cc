@@ -9,6 +9,7 @@ namespace lisanet::py {
 
 PyRef lookup_body(const Arguments& args) {
   const std::string_view word = to_text(args, 0);
+  [[maybe_unused]] const Profile profile = to_profile(args);  // not passed down yet: functions.h
   // The whole argument is the word: no trimming, tokenizing or normalization.
   return word_analysis_to_dict(lookup_word(master_lexicon(), word, /*disable_lexicon=*/false,
                                            /*disable_morphology=*/false));

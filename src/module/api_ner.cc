@@ -14,6 +14,7 @@ PyRef run_ner_body(const Arguments& args) {
   const std::string_view phrase = to_text(args, 0);
   const std::optional<std::vector<std::string>> labels = to_optional_text_list(args, 1);
   const std::optional<SwitchMap> config = to_optional_switch_map(args, 2);
+  [[maybe_unused]] const Profile profile = to_profile(args);  // not passed down yet: functions.h
 
   NerOptions options;
   if (config) {

@@ -43,21 +43,25 @@ const StaticStr& method_label(NormalizeMethod method) {
 
 PyRef detect_script_body(const Arguments& args) {
   const std::string_view text = to_text(args, 0);
+  [[maybe_unused]] const Profile profile = to_profile(args);  // not passed down yet: functions.h
   return make_label(script_label(detect_script(text)));
 }
 
 PyRef normalize_arabic_body(const Arguments& args) {
   const std::string_view text = to_text(args, 0);
+  [[maybe_unused]] const Profile profile = to_profile(args);  // not passed down yet: functions.h
   return make_text(normalize_arabic(text));
 }
 
 PyRef arabizi_to_arabic_body(const Arguments& args) {
   const std::string_view text = to_text(args, 0);
+  [[maybe_unused]] const Profile profile = to_profile(args);  // not passed down yet: functions.h
   return make_text(arabizi_to_arabic(text));
 }
 
 PyRef normalize_body(const Arguments& args) {
   const std::string_view text = to_text(args, 0);
+  [[maybe_unused]] const Profile profile = to_profile(args);  // not passed down yet: functions.h
   const Normalization result = normalize(text);
   return make_dict({{kOriginal, make_text(text)},
                     {kNormalized, make_text(result.normalized)},

@@ -39,6 +39,7 @@ PyRef token_to_dict(const TokenView& token) {
 
 PyRef tokenize_body(const Arguments& args) {
   const std::string_view text = to_text(args, 0);
+  [[maybe_unused]] const Profile profile = to_profile(args);  // not passed down yet: functions.h
   Collector collector;
   tokenize_into(text, collector);
   return build_list(collector.tokens, token_to_dict);

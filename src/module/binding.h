@@ -29,6 +29,15 @@ class Signature {
     for (const Parameter& p : parameters) add(p);
   }
 
+  // The same function with one more parameter, keyword-only, that selects the profile.
+  constexpr Signature with_profile(Parameter parameter) const {
+    Signature s = *this;
+    parameter.keyword_only = true;
+    s.profile_ = s.count_;
+    s.add(parameter);
+    return s;
+  }
+
   constexpr const char* name() const { return name_; }
   constexpr const Parameter& parameter(int i) const { return parameters_[i]; }
   // The parameter's name as a view, its length counted once.
@@ -36,6 +45,8 @@ class Signature {
   constexpr int count() const { return count_; }
   constexpr int positional() const { return positional_; }
   constexpr int required() const { return required_; }
+  // The slot of the parameter that selects the profile, or -1 when the function has none.
+  constexpr int profile() const { return profile_; }
 
  private:
   constexpr void add(const Parameter& p) {
@@ -61,6 +72,7 @@ class Signature {
   int count_ = 0;
   int positional_ = 0;
   int required_ = 0;
+  int profile_ = -1;
 };
 
 // The arguments of one call, one slot per parameter of its signature (nullptr: not given).

@@ -60,6 +60,26 @@ bool convert_switch(PyObject* value) {
   return truth != 0;
 }
 
+// The profiles by the name a caller passes.
+struct ProfileName {
+  const char* name;
+  Profile profile;
+};
+constexpr ProfileName kProfileNames[] = {{"chat", Profile::kChat},
+                                         {"reference", Profile::kReference}};
+
+// The name's quoted form is the parameter's default as the text signature shows it.
+constexpr bool names_default_profile(std::string_view quoted) {
+  for (const ProfileName& p : kProfileNames) {
+    if (p.profile == kDefaultProfile) {
+      return quoted.size() > 2 && quoted.front() == '\'' && quoted.back() == '\'' &&
+             quoted.substr(1, quoted.size() - 2) == p.name;
+    }
+  }
+  return false;
+}
+static_assert(names_default_profile(kProfileParameter.default_value));
+
 }  // namespace
 
 std::string_view to_text(const Arguments& args, int i) {
@@ -131,6 +151,24 @@ bool switch_value(const SwitchMap& map, std::string_view key) {
     if (name == key) return value;
   }
   return false;
+}
+
+Profile to_profile(const Arguments& args) {
+  const int i = args.signature().profile();
+  if (i < 0) return Profile::kReference;
+  PyObject* slot = args[i];
+  if (slot == nullptr) return kDefaultProfile;
+  try {
+    if (!PyUnicode_Check(slot)) throw_conversion_error(slot, kTargetString);
+  } catch (const PythonError&) {
+    fail_argument(args.name(i));
+  }
+  // Compared as code points: a str that no UTF-8 can hold still names no profile.
+  for (const ProfileName& p : kProfileNames) {
+    if (PyUnicode_CompareWithASCIIString(slot, p.name) == 0) return p.profile;
+  }
+  PyErr_Format(PyExc_ValueError, "profile must be 'chat' or 'reference', not %R", slot);
+  throw_python_error();
 }
 
 }  // namespace lisanet::py

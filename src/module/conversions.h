@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/profile.h"
 #include "module/binding.h"
 
 namespace lisanet::py {
@@ -29,5 +30,15 @@ using SwitchMap = std::vector<std::pair<std::string, bool>>;
 std::optional<SwitchMap> to_optional_switch_map(const Arguments& args, int i);
 // Looks a switch up; a missing key reads as false.
 bool switch_value(const SwitchMap& map, std::string_view key);
+
+// The keyword-only parameter that selects the profile, and the profile it gives when not passed.
+inline constexpr Parameter kProfileParameter{"profile", "'chat'", true};
+inline constexpr Profile kDefaultProfile = Profile::kChat;
+
+// The profile the call runs in: Profile::kReference for a function without the profile parameter
+// (every function of lisanet); otherwise the default when not passed, or the named one. A str that
+// names no profile raises ValueError "profile must be 'chat' or 'reference', not 'xyz'"; any other
+// type the usual TypeError.
+Profile to_profile(const Arguments& args);
 
 }  // namespace lisanet::py

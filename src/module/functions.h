@@ -1,5 +1,10 @@
 // The nine functions of the API, each declared once: its signature and its body. A module binds
-// each signature; the body converts the bound arguments, runs the core and builds the result.
+// each signature as it is (lisanet) or with a keyword-only profile (lisanet_tools._native); the
+// body converts the bound arguments, runs the core in the call's profile and builds the result.
+//
+// Each body reads the profile once, after its other arguments (to_profile: the reference for every
+// lisanet function). The core's stages do not take a profile yet: until they do, both profiles run
+// the reference, and that line is where a body will pass it down.
 #pragma once
 
 #include <array>

@@ -5,6 +5,7 @@
 #include "codeswitch/codeswitch.h"
 #include "common/errors.h"
 #include "common/knowledge.h"
+#include "common/profile.h"
 #include "common/unicode_props.h"
 #include "common/utf8.h"
 #include "module/binding.h"
