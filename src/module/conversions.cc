@@ -153,9 +153,7 @@ bool switch_value(const SwitchMap& map, std::string_view key) {
   return false;
 }
 
-Profile to_profile(const Arguments& args) {
-  const int i = args.signature().profile();
-  if (i < 0) return Profile::kReference;
+Profile to_profile(const Arguments& args, int i) {
   PyObject* slot = args[i];
   if (slot == nullptr) return kDefaultProfile;
   try {

@@ -35,10 +35,16 @@ bool switch_value(const SwitchMap& map, std::string_view key);
 inline constexpr Parameter kProfileParameter{"profile", "'chat'", true};
 inline constexpr Profile kDefaultProfile = Profile::kChat;
 
-// The profile the call runs in: Profile::kReference for a function without the profile parameter
-// (every function of lisanet); otherwise the default when not passed, or the named one. A str that
-// names no profile raises ValueError "profile must be 'chat' or 'reference', not 'xyz'"; any other
-// type the usual TypeError.
-Profile to_profile(const Arguments& args);
+// The profile the call runs in: the default when not passed, or the named one. A str that names no
+// profile raises ValueError "profile must be 'chat' or 'reference', not 'xyz'"; any other type the
+// usual TypeError. `i` is the profile parameter's slot.
+Profile to_profile(const Arguments& args, int i);
+
+// The profile the call runs in; Profile::kReference for a function without the profile parameter
+// (every function of lisanet), which costs a lisanet call one comparison.
+inline Profile to_profile(const Arguments& args) {
+  const int i = args.signature().profile();
+  return i < 0 ? Profile::kReference : to_profile(args, i);
+}
 
 }  // namespace lisanet::py

@@ -18,10 +18,13 @@ bool encode_units(const Unit* in, std::size_t n, char*& out) {
   char* o = out;
   for (std::size_t i = 0; i < n; ++i) {
     const char32_t c = in[i];
-    if constexpr (sizeof(Unit) > 1) {
-      if (is_surrogate(c)) return false;
+    if (c < 0x80) {  // spaces, digits and punctuation, frequent in every script
+      *o++ = static_cast<char>(c);
+      continue;
     }
-    o += encode_utf8(c, o);
+    // Surrogates lie above U+07FF: the letters of most scripts skip the test.
+    if (sizeof(Unit) > 1 && c >= 0x800 && is_surrogate(c)) return false;
+    o = encode_utf8(c, o);
   }
   out = o;
   return true;

@@ -33,13 +33,15 @@ std::string normalize_arabic(std::string_view text);
 class CollapseWriter {
  public:
   explicit CollapseWriter(std::string& out) : out_(out), start_(out.size()) {}
+  CollapseWriter(const CollapseWriter&) = delete;  // end_ points into its own buffer
+  CollapseWriter& operator=(const CollapseWriter&) = delete;
 
   void push(char32_t c) {
     // Dropping a character equal to the one before is what skipping the rest of a run amounts to.
     if (c == previous_ && (c == U' ' || is_collapsible(c))) return;
     previous_ = c;
-    if (used_ + 4 > sizeof buffer_) flush();
-    used_ += encode_utf8(c, buffer_ + used_);
+    if (end_ > buffer_ + sizeof buffer_ - 4) flush();
+    end_ = encode_utf8(c, end_);
   }
 
   // Trims the appended text. White space is looked for only at its two ends; a caller that knows
@@ -49,15 +51,15 @@ class CollapseWriter {
  private:
   // Bytes gather in a small buffer and reach `out` a word at a time, not byte by byte.
   void flush() {
-    out_.append(buffer_, used_);
-    used_ = 0;
+    out_.append(buffer_, static_cast<std::size_t>(end_ - buffer_));
+    end_ = buffer_;
   }
 
   std::string& out_;
   std::size_t start_;
   char32_t previous_ = 0xFFFFFFFF;  // no code point
-  std::size_t used_ = 0;
   char buffer_[64];
+  char* end_ = buffer_;  // the end of the bytes gathered in buffer_
 };
 
 }  // namespace lisanet
