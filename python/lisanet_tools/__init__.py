@@ -13,7 +13,37 @@ Everything here calls only the nine public functions of the `lisanet` module.
     frame(df, "ner", column="message")                   # pandas: one row per entity
 """
 
-__all__ = ["pipe", "frame", "Rendered", "render", "run_bag"]
+# lisanet's nine functions with a keyword-only profile: "chat" unless given, and "reference" for
+# exactly what lisanet returns (run_ner(text), run_ner(text, profile="reference")). They are the
+# package's main API, so they are imported eagerly: a lazy attribute would cost every call.
+from lisanet_tools._native import (
+    analyze,
+    arabizi_to_arabic,
+    detect_script,
+    lookup,
+    normalize,
+    normalize_arabic,
+    run_codeswitch,
+    run_ner,
+    tokenize,
+)
+
+__all__ = [
+    "analyze",
+    "run_ner",
+    "run_codeswitch",
+    "lookup",
+    "normalize_arabic",
+    "arabizi_to_arabic",
+    "normalize",
+    "tokenize",
+    "detect_script",
+    "pipe",
+    "frame",
+    "Rendered",
+    "render",
+    "run_bag",
+]
 
 _LAZY = {
     "pipe": "lisanet_tools.batch",

@@ -12,7 +12,7 @@
 #include "engine/task.h"
 #include "ner_mod/ner.h"
 #include "router/morphology.h"
-#include "script/combined_normalization.h"
+#include "script/normalize.h"
 #include "script/script.h"
 
 namespace lisanet::json {

@@ -6,7 +6,7 @@
 #include "common/knowledge.h"
 #include "router/router.h"
 #include "script/arabizi.h"
-#include "script/normalize.h"
+#include "script/normalize_arabic.h"
 #include "tokenizer/tokenizer.h"
 
 namespace lisanet::engine {

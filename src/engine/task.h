@@ -13,7 +13,7 @@
 #include "codeswitch/codeswitch.h"
 #include "ner_mod/ner.h"
 #include "router/morphology.h"
-#include "script/combined_normalization.h"
+#include "script/normalize.h"
 #include "script/script.h"
 
 namespace lisanet::engine {
