@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "codeswitch/codeswitch.h"
+#include "common/profile.h"
 #include "ner_mod/ner.h"
 #include "router/morphology.h"
 #include "script/normalize.h"
@@ -59,6 +60,9 @@ std::vector<AnalyzeField> analyze_fields(std::span<const std::string> names);
 
 struct Task {
   Function function = Function::kDetectScript;
+  // The profile the task runs in. The core's stages do not take one yet: until they do, both run
+  // the reference, as the functions of lisanet_tools do.
+  Profile profile = Profile::kReference;
   NerOptions ner;                                  // run_ner: its config switches
   std::optional<std::vector<std::string>> labels;  // run_ner: keep only these entity types
   bool ner_tokens = true;                          // run_ner: false leaves "tokens" out

@@ -97,8 +97,21 @@ std::optional<std::string_view> to_optional_text(const Arguments& args, int i) {
   return to_text(args, i);
 }
 
+std::optional<std::string> to_optional_text_copy(PyObject* slot, const char* param) {
+  if (!is_given(slot)) return std::nullopt;
+  try {
+    if (!PyUnicode_Check(slot)) throw_conversion_error(slot, kTargetString);
+    return text_copy(slot);
+  } catch (const PythonError&) {
+    fail_argument(param);
+  }
+}
+
 std::optional<std::vector<std::string>> to_optional_text_list(const Arguments& args, int i) {
-  PyObject* slot = args[i];
+  return to_optional_text_list(args[i], args.name(i));
+}
+
+std::optional<std::vector<std::string>> to_optional_text_list(PyObject* slot, const char* param) {
   if (!is_given(slot)) return std::nullopt;
   try {
     if (PyUnicode_Check(slot)) {
@@ -118,12 +131,15 @@ std::optional<std::vector<std::string>> to_optional_text_list(const Arguments& a
     if (PyErr_Occurred()) throw_python_error();
     return items;
   } catch (const PythonError&) {
-    fail_argument(args.name(i));
+    fail_argument(param);
   }
 }
 
 std::optional<SwitchMap> to_optional_switch_map(const Arguments& args, int i) {
-  PyObject* slot = args[i];
+  return to_optional_switch_map(args[i], args.name(i));
+}
+
+std::optional<SwitchMap> to_optional_switch_map(PyObject* slot, const char* param) {
   if (!is_given(slot)) return std::nullopt;
   try {
     if (!PyDict_Check(slot)) throw_conversion_error(slot, kTargetDict);
@@ -142,7 +158,7 @@ std::optional<SwitchMap> to_optional_switch_map(const Arguments& args, int i) {
     }
     return map;
   } catch (const PythonError&) {
-    fail_argument(args.name(i));
+    fail_argument(param);
   }
 }
 
@@ -153,13 +169,14 @@ bool switch_value(const SwitchMap& map, std::string_view key) {
   return false;
 }
 
-Profile to_profile(const Arguments& args, int i) {
-  PyObject* slot = args[i];
+Profile to_profile(const Arguments& args, int i) { return to_profile(args[i], args.name(i)); }
+
+Profile to_profile(PyObject* slot, const char* param) {
   if (slot == nullptr) return kDefaultProfile;
   try {
     if (!PyUnicode_Check(slot)) throw_conversion_error(slot, kTargetString);
   } catch (const PythonError&) {
-    fail_argument(args.name(i));
+    fail_argument(param);
   }
   // Compared as code points: a str that no UTF-8 can hold still names no profile.
   for (const ProfileName& p : kProfileNames) {

@@ -47,4 +47,12 @@ inline Profile to_profile(const Arguments& args) {
   return i < 0 ? Profile::kReference : to_profile(args, i);
 }
 
+// The same conversions of one object outside a bound call (the batch engine's options), `param`
+// naming it in a TypeError as above. An absent object (nullptr) gives nothing, or the default
+// profile; None gives nothing for the optional ones.
+std::optional<std::string> to_optional_text_copy(PyObject* slot, const char* param);
+std::optional<std::vector<std::string>> to_optional_text_list(PyObject* slot, const char* param);
+std::optional<SwitchMap> to_optional_switch_map(PyObject* slot, const char* param);
+Profile to_profile(PyObject* slot, const char* param);
+
 }  // namespace lisanet::py

@@ -66,6 +66,7 @@ PyRef owned_module(const ExtensionModule& m) {
   PyRef module(PyModule_Create2(m.definition, PYTHON_API_VERSION));
   if (!module) throw_python_error();
   populate(module.get(), m.functions, m.version);  // on failure the module is released, not kept
+  if (m.extend != nullptr) m.extend(module.get());
   ownership.module = module.get();
   return module;
 }

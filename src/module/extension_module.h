@@ -34,6 +34,8 @@ struct ExtensionModule {
   const char* version;               // __version__
   const char* fatal_internal_error_name;
   Ownership* ownership;
+  // Adds what the module holds beyond its functions (a type), after them; throws PythonError.
+  void (*extend)(PyObject* module) = nullptr;
 };
 
 // The body of the module's PyInit: the owner's module, created on the owning interpreter's first

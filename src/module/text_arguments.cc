@@ -152,6 +152,22 @@ std::string_view text_view(PyObject* str) {
   return {out, encode_str(str, out)};
 }
 
+void append_text(PyObject* str, std::string& out) {
+  make_ready(str);
+  if (PyUnicode_IS_ASCII(str)) {
+    out += ascii_view(str);
+    return;
+  }
+  const std::size_t start = out.size();
+  out.resize(start + max_utf8_size(str));
+  try {
+    out.resize(start + encode_str(str, out.data() + start));
+  } catch (...) {
+    out.resize(start);
+    throw;
+  }
+}
+
 std::string text_copy(PyObject* str) {
   make_ready(str);
   if (PyUnicode_IS_ASCII(str)) return std::string(ascii_view(str));

@@ -38,4 +38,8 @@ std::string_view text_view(PyObject* str);
 // The same UTF-8 as an owned copy, for texts that outlive any one buffer (list items, map keys).
 std::string text_copy(PyObject* str);
 
+// Appends the same UTF-8 to out, for many texts gathered in one buffer (a batch). On a lone
+// surrogate out keeps its contents and the UnicodeEncodeError is raised (throws PythonError).
+void append_text(PyObject* str, std::string& out);
+
 }  // namespace lisanet::py

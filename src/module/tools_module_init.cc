@@ -2,6 +2,7 @@
 // ownership cell. Its functions are lisanet's nine with one more parameter, the keyword-only
 // profile ("chat" unless given). It links its own copy of the core and the boundary, so nothing
 // (cached strings, the fatal error type, ownership) is shared with a lisanet loaded beside it.
+#include "module/batch_engine.h"
 #include "module/conversions.h"
 #include "module/extension_module.h"
 
@@ -30,8 +31,9 @@ PyModuleDef definition = {PyModuleDef_HEAD_INIT,
                           release};
 
 // The package version, passed in by the build from pyproject.toml.
-const ExtensionModule tools_module{&definition, functions, LISANET_VERSION,
-                                   "lisanet_tools.FatalInternalError", &ownership};
+const ExtensionModule tools_module{&definition,    functions,
+                                   LISANET_VERSION, "lisanet_tools.FatalInternalError",
+                                   &ownership,     add_engine_type};
 
 void release(void* object) { release_module(tools_module, object); }
 
