@@ -145,3 +145,54 @@ def tokenize(text: str, *, profile: Profile = "chat") -> list[Token]:
 
 def detect_script(text: str, *, profile: Profile = "chat") -> Script:
     """Classify a text as "arabic", "latin", "mixed" or "unknown" by its letters."""
+
+# What Engine.lines and Engine.items give back: the output bytes, the items read, the bad ones,
+# the (line, reason) of the first bad one, and the stats counters as (name, count) pairs.
+ChunkResult = tuple[bytes, int, int, tuple[int, str] | None, list[tuple[str, int]]]
+
+class Engine:
+    """The batch engine: one of the nine functions (or "stats"), with its own options, run over
+    chunks on `threads` threads with the interpreter lock released. form: "records" (the
+    command's JSON Lines), "readable" (its --text lines), "rows" (a flat table), "values" (the
+    bare results), "discard" or "tally" (the stats counters)."""
+
+    def __new__(
+        cls,
+        function: str,
+        *,
+        labels: Sequence[str] | None = None,
+        config: NerConfig | None = None,
+        mode: str | None = None,
+        fields: Sequence[str] | None = None,
+        tokens: bool = True,
+        profile: Profile = "chat",
+        threads: int = 1,
+        form: Literal["records", "readable", "rows", "values", "discard", "tally"] = "records",
+        table: Literal["entities", "tokens", "spans", "lines"] | None = None,
+        strict: bool = False,
+    ) -> Engine: ...
+    @property
+    def threads(self) -> int:
+        """The number of threads the engine runs on."""
+    def lines(
+        self,
+        blob: bytes | bytearray | memoryview,
+        /,
+        *,
+        file: str | None = None,
+        first_line: int = 1,
+        invalid: str | None = None,
+    ) -> ChunkResult:
+        """Runs the task over the lines of a chunk of plain text (bytes)."""
+    def items(
+        self,
+        texts: Sequence[str | None],
+        /,
+        *,
+        file: str | None = None,
+        first_line: int = 1,
+        lines: Sequence[int] | None = None,
+        fields: Sequence[bytes | None] | None = None,
+        errors: Sequence[str | None] | None = None,
+    ) -> ChunkResult:
+        """Runs the task over texts (str; None where errors gives the reason)."""
