@@ -14,6 +14,10 @@ from dataclasses import dataclass
 
 import orjson
 
+# The input formats whose items are rows of named columns, one of them holding the text (--column):
+# they are parsed where they are read, and arrive as items.
+COLUMN_FORMATS = ("csv", "tsv", "parquet")
+
 
 @dataclass(frozen=True)
 class Unreadable:
@@ -188,7 +192,7 @@ def _engine_chunk(task, chunk: Chunk, form: str) -> ChunkOutput:
     try:
         if isinstance(payload, Unreadable):
             ran = engine.items([None], errors=[payload.reason], **place)
-        elif task.input_format in ("csv", "tsv"):
+        elif task.input_format in COLUMN_FORMATS:
             texts, fields, errors, lines = [], [], [], []
             for number, row, text, reason in payload:
                 texts.append(text)
@@ -253,7 +257,7 @@ def process_chunk(task, chunk: Chunk) -> ChunkOutput:
     payload, cut = chunk.payload, False
     if isinstance(payload, Unreadable):
         sink.error(chunk.first_line, payload.reason)
-    elif task.input_format in ("csv", "tsv"):
+    elif task.input_format in COLUMN_FORMATS:
         if chunk.take is not None and len(payload) > chunk.take:
             payload, cut = payload[: chunk.take], True
         _rows(sink, payload)

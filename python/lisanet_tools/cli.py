@@ -54,8 +54,8 @@ def build_parser() -> argparse.ArgumentParser:
     io.add_argument("-o", "--output", metavar="PATH",
                     help="output file, or a directory (existing, or ending in /) for one file per input; default stdout")
     io.add_argument("--field", metavar="NAME", help="JSON Lines input: the field holding the text (default: text)")
-    io.add_argument("--column", metavar="NAME", help="CSV/TSV input: the column holding the text")
-    io.add_argument("--format", choices=("auto", "text", "jsonl", "csv", "tsv"), default="auto",
+    io.add_argument("--column", metavar="NAME", help="CSV/TSV or Parquet input: the column holding the text")
+    io.add_argument("--format", choices=("auto", "text", "jsonl", "csv", "tsv", "parquet"), default="auto",
                     help="input format (default: from --field/--column, then the extension)")
     io.add_argument("--encoding", metavar="NAME",
                     help="read the inputs as NAME, e.g. utf-16-le or cp1256 (default: UTF-8, or the byte-order mark)")

@@ -262,7 +262,9 @@ class Rows(Output):
         # The text itself is a row of the lines table; rows of the other tables point into it.
         self.text_field = None
         if table != "lines":
-            self.text_field = column if input_format in ("csv", "tsv") else field
+            from lisanet_tools.chunks import COLUMN_FORMATS
+
+            self.text_field = column if input_format in COLUMN_FORMATS else field
         names = [name for name, _ in tables.columns(table, self.function, self.mode)]
         self.added = (*names, ERROR_KEY)
         self.file_kind = tables.file_kind(target)

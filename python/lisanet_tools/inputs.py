@@ -19,7 +19,7 @@ import sys
 import zlib
 from dataclasses import dataclass, field
 
-from lisanet_tools.chunks import Chunk, Unreadable
+from lisanet_tools.chunks import COLUMN_FORMATS, Chunk, Unreadable
 from lisanet_tools.errors import UsageError
 
 CHUNK_BYTES = 1 << 19  # big enough that handing a chunk to a worker costs little
@@ -35,7 +35,9 @@ _FORMAT_BY_EXTENSION = {
     ".csv": "csv",
     ".tsv": "tsv",
     ".tab": "tsv",
+    ".parquet": "parquet",
 }
+
 
 # What reading a compressed or damaged input can raise once it has started.
 READ_ERRORS = (OSError, EOFError, zlib.error)
@@ -83,7 +85,7 @@ def format_of(name: str, requested: str, field: str | None, column: str | None) 
         return requested
     by_extension = _FORMAT_BY_EXTENSION.get(_extension(name), "text")
     if column is not None:
-        return by_extension if by_extension in ("csv", "tsv") else "csv"
+        return by_extension if by_extension in COLUMN_FORMATS else "csv"
     if field is not None:
         return "jsonl"
     return by_extension
@@ -110,8 +112,10 @@ def open_inputs(arguments: list[str], requested: str, field: str | None, column:
     if len(formats) > 1:
         raise UsageError(f"inputs of different formats ({', '.join(sorted(formats))}): run them separately")
     input_format = formats.pop()
-    if input_format in ("csv", "tsv") and not column:
-        raise UsageError("CSV/TSV input needs --column NAME")
+    if input_format in COLUMN_FORMATS and not column:
+        raise UsageError(f"{'Parquet' if input_format == 'parquet' else 'CSV/TSV'} input needs --column NAME")
+    if input_format == "parquet" and STDIN in names:
+        raise UsageError("Parquet cannot be read from stdin (-): give the file")
     codec = text_encoding(encoding) if encoding else None
     if codec in ("utf-8", "utf-8-sig"):
         codec = None  # read as bytes, the fast way
@@ -202,6 +206,9 @@ def _utf16_without_mark(head: bytes) -> str | None:
 
 def _check(source: Source, field: str, column: str | None, explicit_text: bool, explicit_encoding: bool,
            warn) -> None:
+    if source.input_format == "parquet":
+        _check_parquet(source, column)
+        return
     head = _head(source)
     if not explicit_encoding:
         if head.startswith((codecs.BOM_UTF16_LE, codecs.BOM_UTF16_BE)):
@@ -247,6 +254,25 @@ def _check_csv(source: Source, text: str, column: str) -> None:
         widest = max(len(row) for row in rows)
         raise UsageError(f"{source.name}: none of the first {len(rows):,} rows reaches the column {column!r} "
                          f"(column {where + 1} of the header; the rows have at most {widest})")
+
+
+def _parquet_file(name: str):
+    try:
+        import pyarrow.parquet as pq
+    except ImportError:
+        raise UsageError("Parquet input needs pyarrow: pip install 'lisanet[parquet]'") from None
+    try:
+        return pq.ParquetFile(name)
+    except OSError as e:
+        raise UsageError(f"{name}: {e.strerror or e}") from e
+    except Exception as e:  # pyarrow.ArrowInvalid: not a Parquet file
+        raise UsageError(f"{name}: not a Parquet file ({e})") from e
+
+
+def _check_parquet(source: Source, column: str) -> None:
+    names = _parquet_file(source.name).schema_arrow.names
+    if column not in names:
+        raise UsageError(f"{source.name}: no column {column!r} in the file; the columns are: {_shown(names)}")
 
 
 def _check_jsonl(source: Source, text: str, field: str) -> None:
@@ -455,6 +481,49 @@ def csv_chunks(source: Source, column: str):
             raw.close()
 
 
+PARQUET_BATCH_ROWS = CSV_CHUNK_ROWS
+
+
+def _json_value(value):
+    # A cell as JSON can hold it: what orjson writes stays (numbers, text, lists, dates); bytes and
+    # decimals become text.
+    if isinstance(value, (bytes, bytearray)):
+        return value.decode("utf-8", "replace")
+    if isinstance(value, (list, tuple)):
+        return [_json_value(v) for v in value]
+    if isinstance(value, dict):
+        return {k: _json_value(v) for k, v in value.items()}
+    if value is None or isinstance(value, (str, int, float, bool)):
+        return value
+    import datetime
+
+    if isinstance(value, (datetime.date, datetime.time)):
+        return value
+    return str(value)
+
+
+def parquet_chunks(source: Source, column: str):
+    """Yields (first row number, [(row, row dict, text, reason)], input bytes read so far) like
+    csv_chunks: a row's number counts the file's rows from 1; a row whose column is null or not
+    text is a bad row (with what it holds)."""
+    pf = _parquet_file(source.name)
+    total = max(pf.metadata.num_rows, 1)
+    row = 1
+    for batch in pf.iter_batches(batch_size=PARQUET_BATCH_ROWS):
+        items = []
+        first = row
+        for record in batch.to_pylist():
+            record = {k: _json_value(v) for k, v in record.items()}
+            text = record.get(column)
+            if isinstance(text, str):
+                items.append((row, record, text, None))
+            else:
+                reason = f"column {column!r} is empty" if text is None else f"column {column!r} is not text"
+                items.append((row, record, None, reason))
+            row += 1
+        yield first, items, (source.size or 0) * (row - 1) // total
+
+
 def _has_escape(cell: str) -> bool:
     # Each byte that did not decode is U+DCFF (see _mark_invalid).
     return not cell.isascii() and "\udcff" in cell
@@ -467,7 +536,12 @@ def feed(sources: list[Source], column: str | None):
     seq = 0
     for index, source in enumerate(sources):
         read = 0
-        reader = csv_chunks(source, column) if source.input_format in ("csv", "tsv") else line_chunks(source)
+        if source.input_format == "parquet":
+            reader = parquet_chunks(source, column)
+        elif source.input_format in ("csv", "tsv"):
+            reader = csv_chunks(source, column)
+        else:
+            reader = line_chunks(source)
         try:
             for first, payload, position in reader:
                 yield Chunk(seq, index, source.name, first, payload, position - read, source.encoding)
