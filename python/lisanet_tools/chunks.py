@@ -12,8 +12,6 @@ from __future__ import annotations
 from collections import Counter
 from dataclasses import dataclass
 
-import orjson
-
 # The input formats whose items are rows of named columns, one of them holding the text (--column):
 # they are parsed where they are read, and arrive as items.
 COLUMN_FORMATS = ("csv", "tsv", "parquet")
@@ -51,6 +49,8 @@ class ChunkOutput:
 
 
 def _loads(raw: bytes):
+    import orjson  # imported where JSON is read: plain text never needs it
+
     try:
         return orjson.loads(raw)
     except orjson.JSONDecodeError:

@@ -9,7 +9,6 @@ import argparse
 import os
 import signal
 import sys
-from concurrent.futures.process import BrokenProcessPool
 
 from lisanet_tools.commands import COMMANDS, _at_least_one
 from lisanet_tools.errors import OutputError, UsageError
@@ -33,7 +32,7 @@ EXIT_CODES = """\
 exit codes:
   0  every item processed
   1  some items gave error records (counted on stderr), --strict stopped at the first one,
-     a worker process ended abruptly, or the output could not be written (disk full)
+     or the output could not be written (disk full)
   2  usage error: bad option, input not found, output not writable
 130  interrupted (Ctrl-C); 143 terminated: -o FILE keeps FILE.partial for --resume"""
 
@@ -165,11 +164,6 @@ def main(argv: list[str] | None = None) -> int:
         # The reader went away (e.g. `| head`): stop quietly, as other Unix tools do.
         devnull = os.open(os.devnull, os.O_WRONLY)
         os.dup2(devnull, sys.stdout.fileno())
-        return EXIT_ITEM_ERRORS
-    except BrokenProcessPool as e:
-        # A worker ended without a word (killed, out of memory): what was written stays valid,
-        # but the run is incomplete.
-        _said(f"a worker process ended abruptly; output is incomplete ({e})", e)
         return EXIT_ITEM_ERRORS
     except KeyboardInterrupt as e:
         _said("interrupted", e)

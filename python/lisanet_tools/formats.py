@@ -10,8 +10,6 @@ from __future__ import annotations
 
 from collections import Counter
 
-import orjson
-
 # Keys the command adds to a record; a carried input field of the same name is kept under
 # "input_<name>" so that nothing from the input is lost.
 RESULT_KEY = "result"
@@ -36,6 +34,8 @@ def members(fields: dict, added) -> bytes:
     """The fields as carry() adds them after "file" and "line", as the members of a JSON object
     (no braces): what the batch engine splices into its records. Raises TypeError where dump()
     would need the standard library (integers beyond 64 bits, lone surrogates)."""
+    import orjson  # here and below: a run that the engine writes alone never loads it
+
     record = carry({"file": None, "line": None}, fields, added)
     del record["file"], record["line"]
     return orjson.dumps(record)[1:-1]
@@ -43,6 +43,8 @@ def members(fields: dict, added) -> bytes:
 
 def dump(record: dict) -> bytes:
     """One JSON Lines record: UTF-8, Arabic as itself, one line."""
+    import orjson
+
     try:
         return orjson.dumps(record, option=orjson.OPT_APPEND_NEWLINE)
     except TypeError:
@@ -148,6 +150,8 @@ class _RecordSink(Sink):
 
     def texts(self, first_line, texts):
         # The usual case, kept to a loop with nothing in it but the work.
+        import orjson
+
         call, dumps, option = self.call, orjson.dumps, orjson.OPT_APPEND_NEWLINE
         source, append = self.source, self.parts.append
         number, done = first_line, 0

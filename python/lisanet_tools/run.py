@@ -9,8 +9,8 @@ from __future__ import annotations
 
 import os
 import sys
+import threading
 from collections import Counter, deque
-from concurrent.futures import ThreadPoolExecutor
 from dataclasses import dataclass, field, replace
 
 from lisanet_tools.chunks import Chunk, ChunkOutput, process_chunk
@@ -55,31 +55,69 @@ class _Inline:
         pass
 
 
+class _Job:
+    def __init__(self, task, chunk):
+        self.task, self.chunk = task, chunk
+        self.done = threading.Event()
+        self.out: ChunkOutput | None = None
+        self.error: BaseException | None = None
+        self.cancelled = False
+
+
 class _Local:
     """Runs chunks in this process on the batch engine's threads, one chunk at a time, from a
     helper thread: while a chunk runs (the interpreter lock released), this thread reads the next
-    one and writes the one before."""
+    one and writes the one before. (A plain thread and a queue: concurrent.futures would cost
+    every run the import of logging.)"""
 
     slots = 2
 
     def __init__(self):
-        self.pool = ThreadPoolExecutor(1, thread_name_prefix="lisanet-engine")
+        self.jobs: deque[_Job] = deque()
+        self.ready = threading.Condition()
+        self.closing = False
+        self.thread = threading.Thread(target=self._serve, name="lisanet-engine", daemon=True)
+        self.thread.start()
 
-    def submit(self, task, chunk):
-        return self.pool.submit(process_chunk, task, chunk)
+    def _serve(self):
+        while True:
+            with self.ready:
+                while not self.jobs and not self.closing:
+                    self.ready.wait()
+                if not self.jobs:
+                    return
+                job = self.jobs.popleft()
+            if not job.cancelled:
+                try:
+                    job.out = process_chunk(job.task, job.chunk)
+                except BaseException as e:  # handed to the thread that waits for the chunk
+                    job.error = e
+            job.done.set()
+
+    def submit(self, task, chunk) -> _Job:
+        job = _Job(task, chunk)
+        with self.ready:
+            self.jobs.append(job)
+            self.ready.notify()
+        return job
 
     @staticmethod
-    def result(handle) -> ChunkOutput:
+    def result(job: _Job) -> ChunkOutput:
         # Waited for in short steps, so that Ctrl-C reaches this thread on every platform; the
-        # chunk that is running then ends before the pool does.
-        while True:
-            try:
-                return handle.result(timeout=0.2)
-            except TimeoutError:
-                continue
+        # chunk that is running then ends before the run does.
+        while not job.done.wait(0.2):
+            pass
+        if job.error is not None:
+            raise job.error
+        return job.out
 
     def close(self):
-        self.pool.shutdown(wait=True, cancel_futures=True)
+        with self.ready:
+            for job in self.jobs:
+                job.cancelled = True
+            self.closing = True
+            self.ready.notify()
+        self.thread.join()
 
 
 class _Dask:
