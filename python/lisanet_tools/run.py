@@ -135,14 +135,24 @@ class _Dask:
         self.slots = threads * IN_FLIGHT_PER_WORKER
 
     def submit(self, task, chunk):
-        return self.client.submit(process_chunk, task, chunk, pure=False)
+        return self.client.submit(_split_chunk, task, chunk, pure=False)
 
     @staticmethod
     def result(handle) -> ChunkOutput:
-        return handle.result()
+        data, out = handle.result()
+        out.data = data
+        return out
 
     def close(self):
         self.client.close()
+
+
+def _split_chunk(task, chunk) -> tuple[bytes, ChunkOutput]:
+    """process_chunk on a Dask worker: the output bytes travel beside the rest, as a frame of their
+    own, rather than inside its pickle (which copies them twice more)."""
+    out = process_chunk(task, chunk)
+    data, out.data = out.data, b""
+    return data, out
 
 
 def run(task, sources: list[Source], write, workers: int = 1, dask: str | None = None, progress=None,
