@@ -130,6 +130,12 @@ def build_parser() -> argparse.ArgumentParser:
             p.add_argument("--limit", type=_workers, default=1000, metavar="N",
                            help="show at most N items (default 1000)")
             p.add_argument("--title", default=None, help="page title")
+
+    from lisanet_tools.serve import command as serve_command
+
+    serve = sub.add_parser("serve", help=serve_command.SUMMARY, description=serve_command.DESCRIPTION,
+                           epilog=serve_command.EPILOG, formatter_class=argparse.RawDescriptionHelpFormatter)
+    serve_command.add_arguments(serve)
     return parser
 
 
@@ -265,6 +271,10 @@ def main(argv: list[str] | None = None) -> int:
         args = parser.parse_args(argv)
     except SystemExit as e:  # argparse: 0 after --help, 2 on a usage error
         return e.code if isinstance(e.code, int) else EXIT_USAGE
+    if args.command == "serve":
+        from lisanet_tools.serve import command as serve_command
+
+        return serve_command.main(args)
     try:
         return _run(args)
     except UsageError as e:

@@ -1,0 +1,115 @@
+"""What the server runs: one task over a list of texts, with the task's options and a profile.
+
+This is the only module of the server that calls the analysis functions. The HTTP side hands it
+plain values decoded from JSON; it checks them with the functions themselves (so a wrong type gets
+the library's own message, raised before any work) and returns the functions' results unchanged.
+"""
+from __future__ import annotations
+
+from dataclasses import dataclass
+from typing import Any, Callable
+
+import lisanet
+
+from lisanet_tools.tasks import NER_SWITCHES, PLAIN_CALLS, Job, make_call
+
+PROFILES = ("chat", "reference")
+
+# The API's tasks are the command's subcommands that give one result per text, in the order the
+# command lists them.
+TASKS = (
+    "detect-script", "normalize-arabic", "arabizi", "normalize", "tokenize", "lookup", "codeswitch",
+    "ner", "analyze",
+)
+
+# Each task's own options, named as the command's options are (its --flags without the dashes).
+TASK_OPTIONS: dict[str, tuple[str, ...]] = {task: () for task in TASKS}
+TASK_OPTIONS["ner"] = ("labels", *NER_SWITCHES)
+TASK_OPTIONS["analyze"] = ("mode", "fields")
+
+# Options every task takes.
+COMMON_OPTIONS = ("profile",)
+
+
+class OptionError(Exception):
+    """A value the task refuses; `option` names the body key it came from ("text" for a text)."""
+
+    def __init__(self, message: str, option: str, index: int | None = None):
+        super().__init__(message)
+        self.option = option
+        self.index = index
+
+
+def options_of(task: str) -> tuple[str, ...]:
+    return TASK_OPTIONS[task] + COMMON_OPTIONS
+
+
+def _function(task: str, profile: str) -> Callable:
+    # Both profiles run the reference functions until the companion's native module exposes
+    # the chat profile; the profile is checked all the same so that clients see its errors now.
+    if task in PLAIN_CALLS:
+        return getattr(lisanet, PLAIN_CALLS[task])
+    return lisanet.run_ner if task == "ner" else lisanet.analyze
+
+
+def _probe(option: str, call: Callable[[], Any]) -> None:
+    """Calls the function on an empty text with one option, so that a wrong value raises the
+    function's own error before any real work; the error is tagged with the body key."""
+    try:
+        call()
+    except (TypeError, ValueError, UnicodeError) as e:
+        raise OptionError(str(e), option) from None
+
+
+@dataclass(frozen=True)
+class Request:
+    """A checked request: the call to make for each text."""
+
+    task: str
+    profile: str
+    call: Callable[[str], Any]
+
+
+def prepare(task: str, options: dict[str, Any], default_profile: str) -> Request:
+    """Checks the options of a task (their names were checked by the caller) and builds its call.
+
+    Raises OptionError with the library's message for a value the function refuses.
+    """
+    profile = options.get("profile", default_profile)
+    if profile not in PROFILES:
+        shown = repr(profile) if isinstance(profile, str) else f"a {type(profile).__name__}"
+        raise OptionError(f"profile must be 'chat' or 'reference', not {shown}", "profile")
+    function = _function(task, profile)
+    job = Job(command=task)
+    if task == "ner":
+        labels = options.get("labels")
+        _probe("labels", lambda: function("", labels))
+        for name in NER_SWITCHES:
+            if name in options:
+                _probe(name, lambda: function("", None, {name: options[name]}))
+        switches = tuple(name for name in NER_SWITCHES if options.get(name))
+        job = Job(command=task, labels=None if labels is None else tuple(labels), switches=switches)
+    elif task == "analyze":
+        mode, fields = options.get("mode"), options.get("fields")
+        _probe("mode", lambda: function("", mode))
+        _probe("fields", lambda: function("", None, fields))
+        job = Job(command=task, mode=mode, fields=None if fields is None else tuple(fields))
+    return Request(task, profile, make_call(job))
+
+
+def check_texts(request: Request, texts: list[Any], option: str) -> None:
+    """Refuses a text that is not a str with the function's own message, before any work."""
+    function = _function(request.task, request.profile)
+    for index, text in enumerate(texts):
+        if type(text) is not str:
+            try:
+                function(text)
+            except (TypeError, ValueError, UnicodeError) as e:
+                raise OptionError(str(e), option, index if option == "texts" else None) from None
+            raise OptionError(f"a text must be a string, not {type(text).__name__}", option)
+
+
+def run(request: Request, texts: list[str]) -> list[Any]:
+    """The results of the request's call over the texts, in order."""
+    call = request.call
+    return [call(text) for text in texts]
