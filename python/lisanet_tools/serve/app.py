@@ -3,8 +3,8 @@ goes through.
 
 The event loop only moves bytes: decoding a body, checking it, the analysis and encoding the
 results all run on the analysis threads (at most `workers` at once), so that a large request never
-holds up the others. Every request is bounded: its body in bytes and in time, its texts in number,
-and the time the client may take to read the response.
+holds up the others. Every request is bounded: its body in bytes and in time, its texts in number;
+the protocol (protocol.py) bounds the time to send a request head and to take a response.
 """
 from __future__ import annotations
 
@@ -52,10 +52,6 @@ class PageError(Exception):
         self.message = message
 
 
-class _SlowReader(Exception):
-    """The client did not take the response in time."""
-
-
 def _json(status: int, payload: Any, headers: dict[str, str] | None = None) -> Response:
     return Response(orjson.dumps(payload), status_code=status, media_type="application/json", headers=headers)
 
@@ -89,8 +85,8 @@ def _host_name(host: str) -> str:
 class Guard:
     """Wraps the application: refuses a Host that is not this loopback server's (a page on
     another site that re-points its own name at 127.0.0.1 must not reach the API), adds the
-    security headers, closes a connection whose request body was left unread (the client may
-    still be sending it), and drops a client that does not take the response in time."""
+    security headers, and closes a connection whose request body was left unread (the client
+    may still be sending it; reading it to its end could take any time)."""
 
     def __init__(self, app, settings: Settings):
         self.app = app
@@ -111,7 +107,7 @@ class Guard:
                 pending = False
             return message
 
-        async def send_in_time(message):
+        async def send_with_headers(message):
             if message["type"] == "http.response.start":
                 extra = list(_HEADERS)
                 names = {name.lower() for name, _ in message.get("headers", [])}
@@ -120,21 +116,14 @@ class Guard:
                 if pending:
                     extra.append((b"connection", b"close"))
                 message = {**message, "headers": [*message.get("headers", []), *extra]}
-            try:
-                with anyio.fail_after(self.settings.timeout):
-                    await send(message)
-            except TimeoutError:
-                raise _SlowReader from None
+            await send(message)
 
         if self.settings.loopback and not self._loopback_host(headers.get(b"host", b"")):
             error = ApiError(400, "bad_host", "this server answers only to a loopback name "
                              "(localhost, 127.0.0.1 or [::1]) in the Host header")
-            await _error_response(error)(scope, receive_body, send_in_time)
+            await _error_response(error)(scope, receive_body, send_with_headers)
             return
-        try:
-            await self.app(scope, receive_body, send_in_time)
-        except _SlowReader:
-            pass  # the server closes the connection; nobody is left to tell
+        await self.app(scope, receive_body, send_with_headers)
 
     @staticmethod
     def _loopback_host(host: bytes) -> bool:
@@ -246,6 +235,8 @@ class Service:
 
     def answer(self, task: str, body: bytes) -> bytes:
         """Decodes, checks and runs one API request; its JSON response. Runs on an analysis thread."""
+        if body.startswith(b"\xef\xbb\xbf"):  # a byte order mark, as some Windows tools write
+            body = body[3:]
         try:
             data = orjson.loads(body)
         except orjson.JSONDecodeError as e:
@@ -279,10 +270,9 @@ class Service:
         results = _run(prepared, texts)
         return orjson.dumps({"result": results[0]} if one else {"results": results})
 
-    async def get_page(self, request: Request) -> Response:
-        return self._page(200, ask_token=self.settings.token is not None)
-
-    async def post_page(self, request: Request) -> Response:
+    async def page(self, request: Request) -> Response:
+        if request.method != "POST":
+            return self._page(200, ask_token=self.settings.token is not None)
         try:
             return await self._post_page(request)
         except PageError as e:
@@ -389,8 +379,7 @@ def create_app(settings: Settings):
     """The application, with every check in place (what `lisanet serve` runs)."""
     service = Service(settings)
     routes = [
-        Route("/", service.get_page, methods=["GET"]),
-        Route("/", service.post_page, methods=["POST"]),
+        Route("/", service.page, methods=["GET", "POST"]),
         Route("/healthz", service.healthz, methods=["GET"]),
         Route("/openapi.json", service.get_openapi, methods=["GET"]),
         Route("/v1/info", service.get_info, methods=["GET"]),
@@ -406,5 +395,6 @@ def create_app(settings: Settings):
         exception_handlers={ApiError: _api_error, HTTPException: _http_error,
                             ClientDisconnect: _client_gone, Exception: _internal_error},
     )
+    app.router.redirect_slashes = False  # "/v1/ner/" is no path of the API, not a redirect to one
     app.state.service = service
     return Guard(app, settings)

@@ -134,8 +134,11 @@ def settings_of(args) -> Settings:
 def bind(host: str, port: int) -> socket.socket:
     try:
         infos = socket.getaddrinfo(host.strip("[]"), port, type=socket.SOCK_STREAM, flags=socket.AI_PASSIVE)
-        family, _, _, _, address = infos[0]
-        sock = socket.socket(family, socket.SOCK_STREAM)
+        family, kind, _, _, address = infos[0]
+        # The protocol must be named: asyncio turns Nagle's algorithm off only on sockets that say
+        # they are TCP, and with it on, each answer on a kept-alive connection waits ~40 ms for
+        # the client's delayed acknowledgement.
+        sock = socket.socket(family, kind, socket.IPPROTO_TCP)
         sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
         sock.bind(address)
         sock.listen(2048)
