@@ -7,6 +7,7 @@ from __future__ import annotations
 
 import argparse
 import os
+import signal
 import socket
 import stat
 import sys
@@ -182,6 +183,9 @@ def main(args) -> int:
         return EXIT_REFUSED
     print(f"lisanet serve: {url_of(sock)} (profile {settings.profile}, {settings.workers} analysis "
           f"threads{', token required' if settings.token else ''}); Ctrl-C stops", file=sys.stderr, flush=True)
+    # uvicorn stops gracefully on SIGINT or SIGTERM, then raises the signal again for the handler
+    # that was there before; this one lets the command end with its own exit code.
+    signal.signal(signal.SIGTERM, lambda signum, frame: None)
     try:
         serve(settings, sock, access_log=args.access_log)
     except KeyboardInterrupt:
