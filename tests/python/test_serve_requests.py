@@ -216,21 +216,28 @@ def test_a_slow_body_times_out_and_others_are_served_meanwhile(server, client):
     with sock:
         sock.sendall(b"POST /v1/ner HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
                      b"Content-Length: 100\r\n\r\n" + b'{"text": ')
-        assert client.post("/v1/tokenize", json={"text": "salam"}).status_code == 200
+        assert httpx.post(server.url + "/v1/tokenize", json={"text": "salam"}, timeout=30).status_code == 200
         status, headers, body = read_response(sock)  # after the 2 s the server allows
         assert status == 408 and headers["connection"] == "close"
         assert json.loads(body)["error"] == "the body did not arrive within 2 s"
 
 
-@pytest.mark.parametrize("head", [
-    b"",  # connects and says nothing
-    b"POST /v1/ner HTTP/1.1\r\nHost: 127.0.0.1\r\n",  # a head that never ends
+HEALTHZ = b"GET /healthz HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"
+
+
+@pytest.mark.parametrize("first, head", [
+    (b"", b""),  # connects and says nothing
+    (b"", b"POST /v1/ner HTTP/1.1\r\nHost: 127.0.0.1\r\n"),  # a head that never ends
+    (HEALTHZ, b"POST /v1/ner HTTP/1.1\r\n"),  # the same on a kept-alive connection
 ])
-def test_a_slow_head_is_dropped(server, client, head):
+def test_a_slow_head_is_dropped(server, first, head):
     sock = server.raw()
     with sock:
+        if first:
+            sock.sendall(first)
+            assert read_response(sock)[0] == 200
         sock.sendall(head)
-        assert client.get("/healthz").status_code == 200
+        assert httpx.get(server.url + "/healthz", timeout=30).status_code == 200
         assert read_until_closed(sock) == b""
 
 

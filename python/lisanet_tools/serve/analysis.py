@@ -10,6 +10,7 @@ from dataclasses import dataclass
 from typing import Any, Callable
 
 import lisanet
+import orjson
 
 from lisanet_tools.tasks import NER_SWITCHES, PLAIN_CALLS, Job, make_call
 
@@ -113,3 +114,8 @@ def run(request: Request, texts: list[str]) -> list[Any]:
     """The results of the request's call over the texts, in order."""
     call = request.call
     return [call(text) for text in texts]
+
+
+def run_json(request: Request, texts: list[str]) -> bytes:
+    """The results as one JSON array, as orjson writes it: what the API sends."""
+    return orjson.dumps(run(request, texts))

@@ -267,8 +267,9 @@ class Service:
         except analysis.OptionError as e:
             extra = {"option": e.option} if e.index is None else {"option": e.option, "index": e.index}
             raise ApiError(422, "wrong_type", str(e), **extra) from None
-        results = _run(prepared, texts)
-        return orjson.dumps({"result": results[0]} if one else {"results": results})
+        results = _run(analysis.run_json, prepared, texts)
+        # The array is spliced in as it comes: the results are never decoded again.
+        return b'{"result":' + results[1:-1] + b"}" if one else b'{"results":' + results + b"}"
 
     async def page(self, request: Request) -> Response:
         if request.method != "POST":
@@ -318,7 +319,7 @@ class Service:
             prepared = analysis.prepare("ner" if mode == "ner" else "codeswitch", {}, self.settings.profile)
         except analysis.OptionError as e:  # pragma: no cover - the defaults are always valid
             raise PageError(500, str(e)) from None
-        return render(list(zip(lines, _run(prepared, lines))), mode=mode)._repr_html_()
+        return render(list(zip(lines, _run(analysis.run, prepared, lines))), mode=mode)._repr_html_()
 
     def _page(self, status: int, **fields) -> Response:
         html = page_mod.page(max_texts=self.settings.max_texts, **fields)
@@ -331,9 +332,9 @@ class InternalError(Exception):
     pass
 
 
-def _run(prepared, texts):
+def _run(run, prepared, texts):
     try:
-        return analysis.run(prepared, texts)
+        return run(prepared, texts)
     except Exception:
         raise
     except BaseException as e:

@@ -1,12 +1,12 @@
 """uvicorn's HTTP/1.1 protocol with two safeguards it lacks.
 
-A deadline for the request head, and for taking a response: uvicorn closes a connection that
+A deadline for the request head, and one for taking a response: uvicorn closes a connection that
 stays idle after a response, but not one that sends its request line and headers a byte at a time,
 and its close waits for a client that does not read its response; such clients would keep their
 connections, the server's connection slots and their responses' memory for as long as they like.
-Here each request head must arrive, and each response must be taken, within the server's timeout,
-counted from the connection or from the end of the previous response (the body has its own
-deadline in the application).
+Here a request head must arrive within the server's timeout of the connection or of its first
+byte, and a response must be taken within the timeout of its end, or the connection is dropped
+(the body has its own deadline in the application).
 
 A lingering close: when the server answers before it has read the whole body (413: too large;
 408: too slow) and closes, a client still sending would get a reset from its own kernel, which
@@ -50,12 +50,13 @@ class _LingeringTransport:
 def timed_protocol(timeout: float):
     class TimedH11Protocol(H11Protocol):
         _head_timer = None
+        _drain_timer = None
         _lingering = False
         _discarded = 0
 
         def connection_made(self, transport) -> None:
             super().connection_made(_LingeringTransport(transport, self))
-            self._start_head_timer()
+            self._head_timer = self.loop.call_later(timeout, self._head_timeout)
 
         def data_received(self, data: bytes) -> None:
             if self._lingering:
@@ -65,42 +66,46 @@ def timed_protocol(timeout: float):
                 return
             super().data_received(data)
             if self.cycle is not None and not self.cycle.response_complete:
-                self._cancel_head_timer()  # the head is in; the application times the body
+                self._head_timer = _cancel(self._head_timer)  # the application times the body
+            elif self._head_timer is None and not self.transport.is_closing():
+                # The first bytes of the next request head: an idle connection is uvicorn's to
+                # close (its keep-alive timeout), a head that has begun is ours to time.
+                self._head_timer = self.loop.call_later(timeout, self._head_timeout)
 
         def on_response_complete(self) -> None:
             super().on_response_complete()
-            # A pipelined request may already have started the next cycle.
-            if not self.transport.is_closing() and (self.cycle is None or self.cycle.response_complete):
-                self._start_head_timer()
+            self._drain_timer = _cancel(self._drain_timer)
+            self._drain_timer = self.loop.call_later(timeout, self._drain_timeout)
 
         def connection_lost(self, exc) -> None:
-            self._cancel_head_timer()
+            self._head_timer = _cancel(self._head_timer)
+            self._drain_timer = _cancel(self._drain_timer)
             super().connection_lost(exc)
 
         def linger(self, raw) -> None:
-            self._cancel_head_timer()
+            self._head_timer = _cancel(self._head_timer)
             self._lingering, self._raw = True, raw
             raw.write_eof()  # after what is queued: the answer reaches the client whole
             raw.resume_reading()
             self.loop.call_later(min(LINGER_SECONDS, timeout), raw.close)
 
-        def _start_head_timer(self) -> None:
-            self._cancel_head_timer()
-            self._head_timer = self.loop.call_later(timeout, self._head_timeout)
-
-        def _cancel_head_timer(self) -> None:
-            if self._head_timer is not None:
-                self._head_timer.cancel()
-                self._head_timer = None
-
         def _head_timeout(self) -> None:
             self._head_timer = None
+            if not self.transport.is_closing() and (self.cycle is None or self.cycle.response_complete):
+                self.transport.close()
+
+        def _drain_timeout(self) -> None:
+            self._drain_timer = None
             raw = self.transport._transport
             if raw.get_write_buffer_size():
                 # The client has not taken the last response in all this time. A plain close
                 # would wait for it to, holding the response in memory; drop it instead.
                 raw.abort()
-            elif not self.transport.is_closing() and (self.cycle is None or self.cycle.response_complete):
-                self.transport.close()
 
     return TimedH11Protocol
+
+
+def _cancel(timer):
+    if timer is not None:
+        timer.cancel()
+    return None
