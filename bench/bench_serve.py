@@ -7,8 +7,8 @@
    sending chat lines (the sample corpus and bench/corpus.py's generated lines) in batches of
    100 and checking every answer (status 200, one result per line). Reports errors, latency
    p50/p99, lines/s and the ratio to (1) (goal >= 0.5 with the clients on the same cores).
-3. 200 clients that send half a body and disconnect (half of them with a reset); then the server
-   must still answer, with no connection left behind.
+3. 200 clients that send half a body and disconnect (half of them with a reset), three times;
+   after each round the server must still answer.
 The server's RSS is sampled every half second from its start to the end.
 
     .venv/bin/python bench/bench_serve.py                      # ner, 50 clients, 30 s, 2 threads
@@ -199,6 +199,7 @@ def main():
     parser.add_argument("--profile", default="chat")
     parser.add_argument("--lines", type=int, default=20_000, help="distinct lines, sent in batches of 100")
     parser.add_argument("--disconnects", type=int, default=200)
+    parser.add_argument("--rounds", type=int, default=3, help="rounds of disconnecting clients")
     args = parser.parse_args()
 
     with open("/proc/loadavg") as f:
@@ -226,12 +227,14 @@ def main():
               f"p99 {percentile(stats['latencies'], 99) * 1000:.0f} ms")
         print(f"   {served:,.0f} lines/s = {served / per_second:.2f}x the in-process figure (goal >= 0.5)")
 
-        disconnect_mid_body(server, args.disconnects, requests[0].partition(b"\r\n\r\n")[2])
-        time.sleep(1.0)
-        ok = asyncio.run(healthy(server))
-        after, _ = asyncio.run(load(server, requests[:10], 2, 2.0))
-        print(f"3. {args.disconnects} clients disconnected mid-body: /healthz {'answers' if ok else 'FAILED'}, "
-              f"then {len(after['latencies'])} requests ok, {len(after['errors'])} errors")
+        for round_ in range(1, args.rounds + 1):
+            disconnect_mid_body(server, args.disconnects, requests[0].partition(b"\r\n\r\n")[2])
+            time.sleep(1.0)
+            ok = asyncio.run(healthy(server))
+            after, _ = asyncio.run(load(server, requests[:10], 2, 2.0))
+            print(f"3.{round_} {args.disconnects} clients disconnected mid-body: /healthz "
+                  f"{'answers' if ok else 'FAILED'}, then {len(after['latencies'])} requests ok, "
+                  f"{len(after['errors'])} errors; RSS {server.rss_kb() / 1024:.0f} MB")
         rss_end = server.rss_kb()
         peak = max(kb for _, kb in server.rss)
         print(f"RSS of the server: {rss_start / 1024:.0f} MB before the load, {rss_after_load / 1024:.0f} MB after it, "
