@@ -85,7 +85,9 @@ BAD_REQUESTS = [
     ("/v1/ner", "application/json", b'{"text": "a", "profile": "fast"}', 422, "wrong_type",
      "profile must be 'chat' or 'reference', not 'fast'"),
     ("/v1/ner", "application/json", b'{"text": "a", "profile": 1}', 422, "wrong_type",
-     "profile must be 'chat' or 'reference', not a int"),
+     "argument 'profile': 'int' object cannot be converted to 'str'"),
+    ("/v1/tokenize", "application/json", b'{"text": "a", "profile": null}', 422, "wrong_type",
+     "argument 'profile': 'NoneType' object cannot be converted to 'str'"),
     # Unknown options, named; an option of another task is unknown here.
     ("/v1/ner", "application/json", b'{"text": "a", "config": {"disable_lexicon": true}}', 422, "unknown_option",
      "unknown option 'config' for ner; it takes text or texts, and the options labels, disable_lexicon, "

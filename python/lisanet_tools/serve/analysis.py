@@ -6,22 +6,24 @@ the library's own message, raised before any work) and returns the functions' re
 """
 from __future__ import annotations
 
+import functools
 from dataclasses import dataclass
 from typing import Any, Callable
 
 import lisanet
 import orjson
 
-from lisanet_tools.tasks import NER_SWITCHES, PLAIN_CALLS, Job, make_call
+import lisanet_tools
+from lisanet_tools.tasks import NER_SWITCHES, PLAIN_CALLS
 
 PROFILES = ("chat", "reference")
 
 # The API's tasks are the command's subcommands that give one result per text, in the order the
-# command lists them.
-TASKS = (
-    "detect-script", "normalize-arabic", "arabizi", "normalize", "tokenize", "lookup", "codeswitch",
-    "ner", "analyze",
-)
+# command lists them, and the function each one calls.
+FUNCTIONS = {**{task: PLAIN_CALLS[task] for task in (
+    "detect-script", "normalize-arabic", "arabizi", "normalize", "tokenize", "lookup", "codeswitch")},
+    "ner": "run_ner", "analyze": "analyze"}
+TASKS = tuple(FUNCTIONS)
 
 # Each task's own options, named as the command's options are (its --flags without the dashes).
 TASK_OPTIONS: dict[str, tuple[str, ...]] = {task: () for task in TASKS}
@@ -30,6 +32,10 @@ TASK_OPTIONS["analyze"] = ("mode", "fields")
 
 # Options every task takes.
 COMMON_OPTIONS = ("profile",)
+
+# The package's own functions take a profile; where it does not export them (the companion's
+# native module not built), the reference module stands for both profiles.
+PROFILED = hasattr(lisanet_tools, "run_ner")
 
 
 class OptionError(Exception):
@@ -46,11 +52,10 @@ def options_of(task: str) -> tuple[str, ...]:
 
 
 def _function(task: str, profile: str) -> Callable:
-    # Both profiles run the reference functions until the companion's native module exposes
-    # the chat profile; the profile is checked all the same so that clients see its errors now.
-    if task in PLAIN_CALLS:
-        return getattr(lisanet, PLAIN_CALLS[task])
-    return lisanet.run_ner if task == "ner" else lisanet.analyze
+    name = FUNCTIONS[task]
+    if PROFILED:
+        return functools.partial(getattr(lisanet_tools, name), profile=profile)
+    return getattr(lisanet, name)
 
 
 def _probe(option: str, call: Callable[[], Any]) -> None:
@@ -64,10 +69,11 @@ def _probe(option: str, call: Callable[[], Any]) -> None:
 
 @dataclass(frozen=True)
 class Request:
-    """A checked request: the call to make for each text."""
+    """A checked request: the function for its task and profile, and the call to make per text."""
 
     task: str
     profile: str
+    function: Callable
     call: Callable[[str], Any]
 
 
@@ -77,34 +83,38 @@ def prepare(task: str, options: dict[str, Any], default_profile: str) -> Request
     Raises OptionError with the library's message for a value the function refuses.
     """
     profile = options.get("profile", default_profile)
-    if profile not in PROFILES:
-        shown = repr(profile) if isinstance(profile, str) else f"a {type(profile).__name__}"
-        raise OptionError(f"profile must be 'chat' or 'reference', not {shown}", "profile")
+    if not PROFILED:  # the package's functions refuse a bad profile with these words
+        if not isinstance(profile, str):
+            raise OptionError(f"argument 'profile': '{type(profile).__name__}' object cannot be converted to 'str'",
+                              "profile")
+        if profile not in PROFILES:
+            raise OptionError(f"profile must be 'chat' or 'reference', not {profile!r}", "profile")
     function = _function(task, profile)
-    job = Job(command=task)
+    _probe("profile", lambda: function(""))
+    args: tuple = ()
     if task == "ner":
         labels = options.get("labels")
         _probe("labels", lambda: function("", labels))
         for name in NER_SWITCHES:
             if name in options:
                 _probe(name, lambda: function("", None, {name: options[name]}))
-        switches = tuple(name for name in NER_SWITCHES if options.get(name))
-        job = Job(command=task, labels=None if labels is None else tuple(labels), switches=switches)
+        config = {name: True for name in NER_SWITCHES if options.get(name)} or None
+        args = (labels, config) if labels is not None or config else ()
     elif task == "analyze":
         mode, fields = options.get("mode"), options.get("fields")
         _probe("mode", lambda: function("", mode))
         _probe("fields", lambda: function("", None, fields))
-        job = Job(command=task, mode=mode, fields=None if fields is None else tuple(fields))
-    return Request(task, profile, make_call(job))
+        args = (mode, fields) if mode is not None or fields is not None else ()
+    call = (lambda text: function(text, *args)) if args else function
+    return Request(task, profile, function, call)
 
 
 def check_texts(request: Request, texts: list[Any], option: str) -> None:
     """Refuses a text that is not a str with the function's own message, before any work."""
-    function = _function(request.task, request.profile)
     for index, text in enumerate(texts):
         if type(text) is not str:
             try:
-                function(text)
+                request.function(text)
             except (TypeError, ValueError, UnicodeError) as e:
                 raise OptionError(str(e), option, index if option == "texts" else None) from None
             raise OptionError(f"a text must be a string, not {type(text).__name__}", option)

@@ -350,8 +350,9 @@ def _too_large(error, message: str):
 
 
 def _warm_up() -> None:
-    for task in analysis.TASKS:
-        analysis.run(analysis.prepare(task, {}, "reference"), [""])
+    for profile in analysis.PROFILES:
+        for task in analysis.TASKS:
+            analysis.run(analysis.prepare(task, {}, profile), ["salam"])
 
 
 async def _api_error(request: Request, e: ApiError) -> Response:
