@@ -185,6 +185,25 @@ def test_every_response_carries_the_security_headers(client):
         assert "access-control-allow-origin" not in response.headers
 
 
+@pytest.mark.parametrize("raw", [
+    b"POST /v1/ner HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: abc\r\n\r\n",
+    b"POST /v1/ner HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: -5\r\n\r\n",
+    b"POST /v1/ner HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 5\r\nContent-Length: 7\r\n\r\n",
+    b"POST /v1/ner HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: gzip\r\n\r\n",
+    b"POST /v1/ner HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n",
+    b"POST /v1/ner HTTP/1.1\r\nHost: 127.0.0.1\r\nno colon here\r\n\r\n",
+    b"POST /v1/n\x00er HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n",
+    b"GARBAGE\r\n\r\n",
+    b"GET /healthz HTTP/1.1\r\n\r\n",  # HTTP/1.1 without a Host
+])
+def test_malformed_http_gets_a_400_and_the_server_goes_on(server, client, raw):
+    sock = server.raw()
+    with sock:
+        sock.sendall(raw)
+        assert read_response(sock)[0] == 400
+    assert client.get("/healthz").status_code == 200
+
+
 # The body limit, timeouts and disconnects, on raw connections.
 
 
