@@ -36,6 +36,11 @@ COMMON_OPTIONS = ("profile",)
 # The package's own functions take a profile; where it does not export them (the companion's
 # native module not built), the reference module stands for both profiles.
 PROFILED = hasattr(lisanet_tools, "run_ner")
+# The batch engine, where the package has it, runs a request's texts with the interpreter lock
+# released, so that requests on different analysis threads run at the same time. Each request
+# gets one engine thread: the server's analysis threads are the parallelism, and more per
+# request would only oversubscribe the cores.
+ENGINE = PROFILED and hasattr(lisanet_tools, "pipe")
 
 
 class OptionError(Exception):
@@ -75,6 +80,7 @@ class Request:
     profile: str
     function: Callable
     call: Callable[[str], Any]
+    options: dict[str, Any]  # the function's own options, as the function names them
 
 
 def prepare(task: str, options: dict[str, Any], default_profile: str) -> Request:
@@ -106,7 +112,8 @@ def prepare(task: str, options: dict[str, Any], default_profile: str) -> Request
         _probe("fields", lambda: function("", None, fields))
         args = (mode, fields) if mode is not None or fields is not None else ()
     call = (lambda text: function(text, *args)) if args else function
-    return Request(task, profile, function, call)
+    names = {"ner": ("labels", "config"), "analyze": ("mode", "fields")}.get(task, ())
+    return Request(task, profile, function, call, {k: v for k, v in zip(names, args) if v is not None})
 
 
 def check_texts(request: Request, texts: list[Any], option: str) -> None:
@@ -122,6 +129,8 @@ def check_texts(request: Request, texts: list[Any], option: str) -> None:
 
 def run(request: Request, texts: list[str]) -> list[Any]:
     """The results of the request's call over the texts, in order."""
+    if ENGINE:
+        return list(lisanet_tools.pipe(texts, request.task, workers=1, profile=request.profile, **request.options))
     call = request.call
     return [call(text) for text in texts]
 
