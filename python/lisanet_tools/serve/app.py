@@ -66,7 +66,7 @@ def _bytes(n: int) -> str:
     return f"{n:,} bytes"
 
 
-# Security headers of every response. The page sets its own, stricter-for-it policy.
+# Security headers of every response. The page sends its own policy, which lets its styles in.
 _HEADERS = [
     (b"x-content-type-options", b"nosniff"),
     (b"referrer-policy", b"no-referrer"),
@@ -172,7 +172,7 @@ class Service:
             self.limiter = anyio.CapacityLimiter(self.settings.workers)
         return await anyio.to_thread.run_sync(function, *args, limiter=self.limiter)
 
-    # Request bodies.
+    # Tokens and bodies.
 
     def authorize(self, request: Request, given: str | None = None) -> bool:
         token = self.settings.token
