@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/knowledge.h"
 #include "fuzz/fuzz_util.h"
-#include "router/lexicon.h"
 #include "router/morphology.h"
 #include "router/router.h"
 #include "semantics/semantics.h"

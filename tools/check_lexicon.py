@@ -56,8 +56,8 @@ TELLING = {
 
 REQUIRED = ["آنـا", "بعد ما", "كي عرف", "واي فاي", "پور فابور", "ليه", "دار", "كار", "فلوس", "كتاب",
             "طوموبيل", "مطار", "مستشفى", "عيد", "حمام", "رقم", "مدرسة"]
-# Every headword that the documented examples of the functions, the README, tools/demo.py and the
-# tests find, directly or through a clitic: a swap that dropped one would change what they show.
+# Every headword that the documented examples of the functions, the README, tools/demo.sh (the
+# command on its sample corpus) and the tests find, directly or through a clitic: a swap that dropped one would change what they show.
 EXAMPLE_HEADWORDS = """
     آخر آش آنـا أابوڭادو أبليكاسيون أستاذ أكطو ألف أنا أورو أولا إدارة إلا اشنو الاثنين
     البارح الجمعة الحد الخميس السبت الله اللي اليوم ب باب باش باشا بزاف بغيت بلا بلاد بلاصة

@@ -1,12 +1,19 @@
-// The library's knowledge: the master lexicon, the Arabizi dictionary and the gazetteers, as
-// constant tables. The shipped tables are validated and laid out at build time from the documents
-// of data/ (tools/gen_knowledge.py), so they are ready before the first call and nothing is parsed
-// or allocated at run time. Every type here is a view: tests build small fixture tables over
-// storage of their own and pass them wherever the shipped knowledge would go.
+// The library's knowledge: the master lexicon, the Arabizi dictionary, the gazetteers and the fixed
+// word lists of the semantic recognizers and the entity triggers, as constant tables, and the
+// accessors of the shipped ones. The shipped tables are validated and laid out at build time from
+// the documents of data/ (tools/gen_knowledge.py), so they are ready before the first call and
+// nothing is parsed or allocated at run time. Every type here is a view: tests build small fixture
+// tables over storage of their own and pass them wherever the shipped knowledge would go.
+//
+// Constants are named by one rule: a fixed list that a document of data/ or the contract names
+// keeps that name, in UPPER_CASE (CURRENCY_WORDS, TITLE_WORDS, SEED_LABELS, NAME_PREFIXES); every
+// other constant, a single label or word among them, is kCamelCase (kLabelPunct, kEmptySlot).
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -20,24 +27,50 @@ constexpr std::uint64_t fnv1a(std::string_view s) {
   return h;
 }
 
+// The filter bit of a key: its length and first eight bytes (as a little-endian number), mixed;
+// a table takes as many of the top bits as its filter needs.
+inline std::uint64_t filter_hash(std::string_view key) {
+  std::uint64_t head = 0;
+  if (std::endian::native == std::endian::little && key.size() >= sizeof head) {
+    std::memcpy(&head, key.data(), sizeof head);  // a fixed size: one load, no call
+  } else {
+    for (std::size_t i = 0; i < key.size() && i < sizeof head; ++i) {
+      head |= std::uint64_t{static_cast<unsigned char>(key[i])} << (8 * i);
+    }
+  }
+  return (head ^ (key.size() * 0x9E3779B97F4A7C15u)) * 0xBF58476D1CE4E5B9u;
+}
+
 // A slot that holds no key.
 inline constexpr std::uint32_t kEmptySlot = 0xFFFFFFFF;
 
 // A read-only map from byte strings to values, laid out by its builder: keys[i] maps to values[i],
 // and `slots` (a power of two long, never full) holds each key's index at the first free slot from
-// fnv1a(key) on, probing linearly. A look-up hashes once and usually reads one slot.
+// fnv1a(key) on, probing linearly. Nearly every probe misses (most words are in no table, and the
+// router probes many candidate stems), so `filter`, a power of two of 64-bit words, holds one bit
+// per key at filter_hash(key): a clear bit answers a miss without hashing the word or reading a
+// slot. A hit hashes once and usually reads one slot.
 template <typename Value>
 class StringTable {
  public:
   constexpr StringTable() = default;
-  // longest: the byte length of the longest key; longer words cannot match and are not hashed.
+  // filter: at least one word. longest: the byte length of the longest key; longer words cannot
+  // match and are not hashed.
   constexpr StringTable(std::span<const std::string_view> keys, std::span<const Value> values,
-                        std::span<const std::uint32_t> slots, std::size_t longest)
-      : keys_(keys), values_(values), slots_(slots), longest_(longest) {}
+                        std::span<const std::uint32_t> slots, std::span<const std::uint64_t> filter,
+                        std::size_t longest)
+      : keys_(keys),
+        values_(values),
+        slots_(slots),
+        filter_(filter),
+        filter_shift_(64 - std::countr_zero(filter.size() * 64)),
+        longest_(longest) {}
 
   // The value of exactly this key (byte for byte), or null. No allocation.
   const Value* find(std::string_view key) const {
     if (key.size() > longest_ || slots_.empty()) return nullptr;
+    const std::uint64_t bit = filter_hash(key) >> filter_shift_;
+    if (((filter_[bit / 64] >> (bit % 64)) & 1) == 0) return nullptr;
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t s = fnv1a(key) & mask;; s = (s + 1) & mask) {
       const std::uint32_t index = slots_[s];
@@ -55,6 +88,8 @@ class StringTable {
   std::span<const std::string_view> keys_;
   std::span<const Value> values_;
   std::span<const std::uint32_t> slots_;
+  std::span<const std::uint64_t> filter_;
+  int filter_shift_ = 0;
   std::size_t longest_ = 0;
 };
 
@@ -139,15 +174,121 @@ struct Gazetteers {
   }
 };
 
-// Everything the stages know, as one immutable value.
+// One fixed word list of a document, named as the document names it.
+struct NamedWordList {
+  std::string_view name;
+  std::span<const std::string_view> words;  // as written, in order
+};
+
+// Fixed word lists of one document: every word with its bits (which lists hold it, and in which
+// form: the generator's emitter for the document decides), and each list as written.
+class WordLists {
+ public:
+  constexpr WordLists() = default;
+  constexpr WordLists(StringTable<std::uint32_t> bits, std::span<const NamedWordList> lists)
+      : bits_(bits), lists_(lists) {}
+
+  // The bits of exactly this word (byte for byte); 0 for a word in no list. No allocation.
+  std::uint32_t bits_of(std::string_view word) const {
+    const std::uint32_t* bits = bits_.find(word);
+    return bits == nullptr ? 0 : *bits;
+  }
+  // The lists in the order of the document.
+  std::span<const NamedWordList> lists() const { return lists_; }
+  // The words of the list of that name; empty when there is none.
+  std::span<const std::string_view> words(std::string_view name) const {
+    for (const NamedWordList& list : lists_) {
+      if (list.name == name) return list.words;
+    }
+    return {};
+  }
+  const StringTable<std::uint32_t>& table() const { return bits_; }
+
+ private:
+  StringTable<std::uint32_t> bits_;
+  std::span<const NamedWordList> lists_;
+};
+
+// The lists of data/semantic_words.json, one bit each, in the order of the document (the
+// generated tables assert it): a word's bits say which lists hold it, byte for byte.
+enum WordList : std::uint32_t {
+  kCurrencyWords = 1u << 0,
+  kUnitWords = 1u << 1,
+  kTimeUnitWords = 1u << 2,
+  kDayPeriodWords = 1u << 3,
+  kSuffixedDayPeriodWords = 1u << 4,  // day periods with the genitive "د" joined in front
+  kClockHourWords = 1u << 5,          // the hours one to eleven with the article
+  kDateWords = 1u << 6,  // relative days, months in their regional forms, weekdays, Hijri months
+  kDurationWords = 1u << 7,
+  kCardinalWords = 1u << 8,
+  kOrdinalWords = 1u << 9,
+  kFractionWords = 1u << 10,
+  kAddressWords = 1u << 11,
+  // The few fixed words that a single rule tests.
+  kPercentWords = 1u << 12,          // the words for percent
+  kTimeFractionWords = 1u << 13,     // "half", "quarter", ... joined to the conjunction "و"
+  kGenitiveParticles = 1u << 14,     // "د", "ديال"
+  kHourWords = 1u << 15,             // "the hour", in its two spellings
+  kMidnightWords = 1u << 16,         // "منتصف" (middle), the start of midnight and midday
+  kMidnightFollowers = 1u << 17,     // the words that complete it: night, the night, the day
+  kBeforeClockHourWords = 1u << 18,  // prepositions that may stand before a clock hour
+};
+inline constexpr std::size_t kWordListCount = 19;
+
+// What data/trigger_words.json says about one word, as bits: for each trigger list, whether the
+// word tolerant-matches it (equals an entry, or equals it after dropping a leading "ال" or "و",
+// or equals an entry that starts with "ال" once that is dropped: at most one prefix) and whether it
+// is an entry exactly.
+enum WordFlag : std::uint32_t {
+  kTitleTolerant = 1u << 0,
+  kTitleExact = 1u << 1,
+  kStreetTolerant = 1u << 2,
+  kStreetExact = 1u << 3,
+  kBuildingTolerant = 1u << 4,
+  kOrgTolerant = 1u << 5,
+  kOrgExact = 1u << 6,
+  kEventTolerant = 1u << 7,
+  kEventExact = 1u << 8,
+  kFacilityTolerant = 1u << 9,
+  kFacilityExact = 1u << 10,
+  kInstitutionTolerant = 1u << 11,
+  kInstitutionExact = 1u << 12,
+  kBoundaryWord = 1u << 13,  // one of BOUNDARY_WORDS or CONJUNCTIONS
+  kConnector = 1u << 14,     // one of NAME_CONNECTORS
+  kFacilityPreposition = 1u << 15,
+  kQualifier = 1u << 16,      // one of QUALIFIER_WORDS
+  kQualifierForm = 1u << 17,  // a qualifier, with its article added or dropped
+  kPunctStart = 1u << 18,     // never in the table: set by text_flags for a leading punctuation
+};
+
+// Everything the stages know, as one immutable value. The members are in the order of the
+// documents that make them (tools/gen_knowledge.py, DOCUMENTS).
 struct Knowledge {
   MasterLexicon lexicon;
   ArabiziDictionary arabizi;
   Gazetteers gazetteers;
+  WordLists semantic_words;  // bits: WordList
+  WordLists trigger_words;   // bits: WordFlag
 };
 
 // The knowledge compiled from data/ into this build: constant data, the same object for every
 // call, never null, never throws.
 const Knowledge& shipped_knowledge();
+
+// Each part of it, as the stages that use the shipped knowledge reach it.
+inline const MasterLexicon& master_lexicon() { return shipped_knowledge().lexicon; }
+inline const ArabiziDictionary& arabizi_dictionary() { return shipped_knowledge().arabizi; }
+inline const Gazetteers& gazetteers() { return shipped_knowledge().gazetteers; }
+inline const WordLists& semantic_words() { return shipped_knowledge().semantic_words; }
+inline const WordLists& trigger_words() { return shipped_knowledge().trigger_words; }
+
+// The words of one semantic list (a single bit), as written; empty for any other value.
+inline std::span<const std::string_view> semantic_list_words(WordList list) {
+  const auto bits = static_cast<std::uint32_t>(list);
+  if (std::popcount(bits) != 1) return {};
+  const auto index = static_cast<std::size_t>(std::countr_zero(bits));
+  return index < semantic_words().lists().size() ? semantic_words().lists()[index].words
+                                                 : std::span<const std::string_view>();
+}
 
 }  // namespace lisanet

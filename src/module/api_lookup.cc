@@ -1,7 +1,7 @@
 // lookup: one word in the master lexicon, with clitic stripping.
+#include "common/knowledge.h"
 #include "module/functions.h"
 #include "module/word_analysis_dict.h"
-#include "router/lexicon.h"
 #include "router/morphology.h"
 
 namespace lisanet::py {

@@ -1,8 +1,8 @@
 // Python forms of the lexicon records, shared by lookup and analyze.
 #pragma once
 
+#include "common/knowledge.h"
 #include "module/py_ref.h"
-#include "router/lexicon.h"
 #include "router/morphology.h"
 
 namespace lisanet::py {

@@ -9,11 +9,6 @@
 
 namespace lisanet {
 
-// The gazetteers compiled from data/person_names.json, data/place_names.json and
-// data/nationalities.json into this build (constant data). The type lives with the rest of the
-// knowledge.
-inline const Gazetteers& gazetteers() { return shipped_knowledge().gazetteers; }
-
 // NAME_PREFIXES, PLACE_PREFIXES and MISC_PREFIXES.
 inline constexpr std::string_view NAME_PREFIXES[] = {"و", "ال", "ل", "ف", "ب"};
 inline constexpr std::string_view PLACE_PREFIXES[] = {"لل", "فال", "بال", "وال", "كال", "مال",

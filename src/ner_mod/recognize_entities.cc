@@ -1,7 +1,7 @@
 // Kept apart from the pipeline so that code exercising the stages on hand-made token lists does not
 // need the word router.
+#include "common/knowledge.h"
 #include "ner_mod/ner.h"
-#include "router/lexicon.h"
 #include "router/router.h"
 
 namespace lisanet {

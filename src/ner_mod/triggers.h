@@ -2,92 +2,24 @@
 // folding and no orthographic normalization (a list word spelled with "ا" does not match "أ").
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
 
+#include "common/knowledge.h"
 #include "router/morphology.h"
 
 namespace lisanet {
 
-// One of the trigger word lists below.
+// One of the trigger word lists.
 using TriggerList = std::span<const std::string_view>;
-
-// Function words that end the reach of a trigger.
-inline constexpr std::array<std::string_view, 38> BOUNDARY_WORDS = {
-    "في",   "من",    "على",   "مع",    "إلى",    "ب",    "ل",    "ف",     "اللي", "حيت",
-    "غير",  "بلا",   "حتى",   "إلا",   "واش",    "علاش", "فين",  "كيفاش", "كان",  "غادي",
-    "باش",  "هاد",   "داك",   "ديك",   "لا",     "ما",   "ماشي", "هو",    "هي",   "هما",
-    "ديال", "ديالي", "ديالك", "ديالو", "ديالها", "أن",   "إن",   "ثم"};
-
-inline constexpr std::array<std::string_view, 22> TITLE_WORDS = {
-    "سيدي",   "سيدتي", "لالة",   "الأستاذ", "الأستاذة", "الدوكتور", "الدكتورة", "الحاج",
-    "الحاجة", "الشيخ", "الشيخة", "مولاي",   "لالا",     "حاج",      "حاجة",     "شيخ",
-    "شيخة",   "معلم",  "قائد",   "باشا",    "عمي",      "خالي"};
-
-// Words that may stand between two parts of a name without being a name themselves.
-inline constexpr std::array<std::string_view, 3> NAME_CONNECTORS = {"بن", "بنت", "عبد"};
-
-inline constexpr std::array<std::string_view, 8> STREET_WORDS = {"زنقة",  "شارع",  "حي",   "منطقة",
-                                                                 "مدينة", "بلاصة", "دوار", "بلاد"};
-
-// Compared with the token text only, never with its stem.
-inline constexpr std::array<std::string_view, 3> BUILDING_WORDS = {"عمارة", "باب", "رقم"};
-
-inline constexpr std::array<std::string_view, 7> ORG_WORDS = {"شركة", "مؤسسة", "بنك",  "منظمة",
-                                                              "هيئة", "وزارة", "إدارة"};
-
-// Facilities that a qualifier turns into an organization.
-inline constexpr std::array<std::string_view, 6> INSTITUTION_WORDS = {"مستشفى", "مدرسة", "جامعة",
-                                                                      "مصنع",   "كلية",  "معهد"};
-
-inline constexpr std::array<std::string_view, 14> FACILITY_WORDS = {
-    "سبيطار", "عيادة", "صيدلية", "مسجد", "جامع", "كنيسة", "مقبرة",
-    "سوق",    "مطار",  "ميناء",  "محطة", "فندق", "رياض",  "حمام"};
-
-inline constexpr std::array<std::string_view, 6> EVENT_WORDS = {"عيد",   "عرس",   "حفل",
-                                                                "خطوبة", "مولود", "مولد"};
-
-inline constexpr std::array<std::string_view, 9> QUALIFIER_WORDS = {
-    "العام", "الوطني", "الملكي", "المحلي", "الحكومي", "العسكري", "الجامعي", "المركزي", "الإقليمي"};
-
-inline constexpr std::array<std::string_view, 6> FACILITY_PREPOSITIONS = {"ف",  "ل",  "ب",
-                                                                          "في", "من", "لل"};
 
 // The matched stem when the token has one, otherwise the token's text.
 std::string_view stem_or_text(const WordAnalysis& token);
 
-// A tolerant match of a list: the word equals an entry, or equals it after dropping a leading "ال"
-// or "و" from the word, or equals an entry that starts with "ال" once that is dropped (at most one
-// prefix is removed).
-//
-// What the lists say about one word, as bits: for each list, whether the word tolerant-matches it
-// and whether it is an entry exactly. One hash probe per word.
-enum WordFlag : std::uint32_t {
-  kTitleTolerant = 1u << 0,
-  kTitleExact = 1u << 1,
-  kStreetTolerant = 1u << 2,
-  kStreetExact = 1u << 3,
-  kBuildingTolerant = 1u << 4,
-  kOrgTolerant = 1u << 5,
-  kOrgExact = 1u << 6,
-  kEventTolerant = 1u << 7,
-  kEventExact = 1u << 8,
-  kFacilityTolerant = 1u << 9,
-  kFacilityExact = 1u << 10,
-  kInstitutionTolerant = 1u << 11,
-  kInstitutionExact = 1u << 12,
-  kBoundaryWord = 1u << 13,  // a boundary word, "و" or "أو"
-  kConnector = 1u << 14,
-  kFacilityPreposition = 1u << 15,
-  kQualifier = 1u << 16,      // one of QUALIFIER_WORDS
-  kQualifierForm = 1u << 17,  // a qualifier, with its article added or dropped
-  kPunctStart = 1u << 18,     // set by text_flags only: the first character is punctuation
-};
-
-// The bits of the word (0 for a word in no list).
+// What the lists of data/trigger_words.json say about the word (WordFlag bits; 0 for a word in no
+// list): one probe of trigger_words(), whose table holds every form a list matches.
 std::uint32_t word_flags(std::string_view word);
 // word_flags plus kPunctStart.
 std::uint32_t text_flags(std::string_view text);

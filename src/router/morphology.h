@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "router/lexicon.h"
+#include "common/knowledge.h"
 
 namespace lisanet {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "router/lexicon.h"
+#include "common/knowledge.h"
 #include "router/morphology.h"
 
 namespace lisanet {

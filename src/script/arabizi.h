@@ -9,10 +9,6 @@
 
 namespace lisanet {
 
-// The dictionary compiled from data/arabizi.json into this build (constant data). The type, a
-// flat open-addressing table probed once per word, lives with the rest of the knowledge.
-inline const ArabiziDictionary& arabizi_dictionary() { return shipped_knowledge().arabizi; }
-
 // Lower-cases ASCII letters, tokenizes, and turns each token into a piece: "," ";" "?" become
 // "،" "؛" "؟", other punctuation stays; a dictionary word gets its spelling; web and e-mail
 // addresses, numbers of ASCII digits and decimals such as 3.5 stay; any other word goes through

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <limits>
 
+#include "common/knowledge.h"
 #include "common/unicode_props.h"
 #include "common/utf8.h"
-#include "semantics/word_lists.h"
 #include "tokenizer/tokenizer.h"
 
 namespace lisanet {
@@ -124,7 +124,7 @@ bool is_phone(std::string_view t) {
 
 bool is_percent(std::string_view t) {
   if (t.ends_with('%') || t.ends_with(kArabicPercentSign)) return true;
-  for (std::string_view word : word_list_members(kPercentWords)) {
+  for (std::string_view word : semantic_list_words(kPercentWords)) {
     if (t == word) return true;
   }
   return false;
@@ -189,7 +189,7 @@ bool is_marked_clock_time(std::string_view t) {
 bool is_hour_with_day_period(std::string_view t) {
   const std::size_t digits = leading_digits(t);
   return digits > 0 && digits < t.size() &&
-         (WordLists::get().lists_of(t.substr(digits)) & kSuffixedDayPeriodWords) != 0;
+         (semantic_words().bits_of(t.substr(digits)) & kSuffixedDayPeriodWords) != 0;
 }
 
 }  // namespace
@@ -203,7 +203,7 @@ std::optional<std::uint32_t> parse_count_any_digits(std::string_view text) {
 }
 
 bool is_time_fraction_word(std::string_view text) {
-  return (WordLists::get().lists_of(text) & kTimeFractionWords) != 0;
+  return (semantic_words().bits_of(text) & kTimeFractionWords) != 0;
 }
 
 Label pattern_label(std::string_view t) {

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/knowledge.h"
 #include "semantics/patterns.h"
-#include "semantics/word_lists.h"
 
 namespace lisanet {
 namespace {
@@ -17,10 +17,10 @@ bool is_number(const Label& label) { return label == kLabelCardinal || label == 
 class ContextRules {
  public:
   ContextRules(std::span<const std::string_view> texts, std::vector<Label>& labels)
-      : lists_(WordLists::get()), texts_(texts), labels_(labels) {}
+      : lists_(semantic_words()), texts_(texts), labels_(labels) {}
 
   void apply(std::size_t i) {
-    const std::uint32_t in = lists_.lists_of(texts_[i]);
+    const std::uint32_t in = lists_.bits_of(texts_[i]);
     Label& self = labels_[i];
     Label* const prev = i > 0 ? &labels_[i - 1] : nullptr;
     Label* const next = i + 1 < texts_.size() ? &labels_[i + 1] : nullptr;
@@ -60,7 +60,8 @@ class ContextRules {
       if (in_list(i + 1, kMidnightFollowers)) self = *next = kLabelTime;
       return;
     }
-    // A clock-hour word is read as a time only where a clock time is plausible.
+    // A clock-hour word is read as a time only where a clock time is plausible. Four of them are
+    // ordinal words too; this rule comes first, so they are never read as ordinals.
     if (in & kClockHourWords) {
       if (i == 0 || in_list(i - 1, kBeforeClockHourWords) ||
           (next != nullptr && in_list(i + 1, kGenitiveParticles | kDayPeriodWords |
@@ -74,7 +75,7 @@ class ContextRules {
       *prev = self = kLabelTime;
       return;
     }
-    // "20 درهم".
+    // "20 درهم". "سنتيم" is a unit word too: as this rule comes first, it reads as money.
     if (in & kCurrencyWords) {
       self = kLabelMoney;
       if (prev_is_number()) *prev = kLabelMoney;
@@ -111,7 +112,7 @@ class ContextRules {
  private:
   // Neighbours are looked up only when a rule needs them, so a plain word costs one look-up.
   bool in_list(std::size_t j, std::uint32_t lists) const {
-    return (lists_.lists_of(texts_[j]) & lists) != 0;
+    return (lists_.bits_of(texts_[j]) & lists) != 0;
   }
 
   const WordLists& lists_;
@@ -126,7 +127,6 @@ std::vector<Label> tag_semantics(std::span<const std::string_view> texts) {
   labels.reserve(texts.size());
   for (std::string_view text : texts) labels.push_back(pattern_label(text));
 
-  // Constructing the rules builds the word lists, also for an empty phrase.
   ContextRules rules(texts, labels);
   for (std::size_t i = 0; i < texts.size(); ++i) {
     // A label present now came from pass 1 or from a rule of an earlier token reaching forward.

@@ -9,7 +9,8 @@
 
 namespace lisanet {
 
-// The fourteen labels. Labels are views of these static strings.
+// The fourteen labels. Labels are views of these static strings. (Single constants are kCamelCase,
+// fixed lists such as CURRENCY_WORDS keep their UPPER_CASE names: see common/knowledge.h.)
 inline constexpr std::string_view kLabelPunct = "PUNCT";
 inline constexpr std::string_view kLabelEmail = "EMAIL";
 inline constexpr std::string_view kLabelUrl = "URL";
@@ -27,7 +28,8 @@ inline constexpr std::string_view kLabelFraction = "FRACTION";
 
 using Label = std::optional<std::string_view>;
 
-// One label (or none) per token text, same length and order. Builds the word lists on first use.
+// One label (or none) per token text, same length and order. The word lists are the shipped ones
+// (semantic_words(), constant data).
 std::vector<Label> tag_semantics(std::span<const std::string_view> texts);
 
 }  // namespace lisanet

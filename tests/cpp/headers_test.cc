@@ -19,8 +19,6 @@
 #include "ner_mod/ner.h"
 #include "ner_mod/stages.h"
 #include "ner_mod/triggers.h"
-#include "ner_mod/word_index.h"
-#include "router/lexicon.h"
 #include "router/morphology.h"
 #include "router/router.h"
 #include "script/arabizi.h"
@@ -29,7 +27,6 @@
 #include "script/script.h"
 #include "semantics/patterns.h"
 #include "semantics/semantics.h"
-#include "semantics/word_lists.h"
 #include "tokenizer/tokenizer.h"
 
 namespace lisanet {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -42,17 +43,26 @@ class TableFixture {
       while (slots_[s] != kEmptySlot) s = (s + 1) & (size - 1);
       slots_[s] = i;
     }
+    std::size_t words = 1;
+    while (words * 64 < 16 * keys_.size()) words *= 2;
+    filter_.assign(words, 0);
+    const int shift = 64 - std::countr_zero(words * 64);
+    for (std::string_view key : keys_) {
+      const std::uint64_t bit = filter_hash(key) >> shift;
+      filter_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+    }
   }
   TableFixture(const TableFixture&) = delete;
   TableFixture& operator=(const TableFixture&) = delete;
 
-  StringTable<Value> table() const { return {keys_, values_, slots_, longest_}; }
+  StringTable<Value> table() const { return {keys_, values_, slots_, filter_, longest_}; }
 
  private:
   std::deque<std::string> storage_;  // a deque never moves what it holds
   std::vector<std::string_view> keys_;
   std::vector<Value> values_;
   std::vector<std::uint32_t> slots_;
+  std::vector<std::uint64_t> filter_;
   std::size_t longest_ = 0;
 };
 

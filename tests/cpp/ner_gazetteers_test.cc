@@ -47,13 +47,13 @@ INSTANTIATE_TEST_SUITE_P(
                       FixtureCase{"العربية", kPersonHit | kMiscHit},
                       FixtureCase{"والعربية", kPersonHit | kMiscHit}, FixtureCase{"", 0}));
 
-TEST(EmbeddedGazetteers, HoldEveryListedEntry) {
+TEST(ShippedGazetteers, HoldEveryListedEntry) {
   EXPECT_EQ(gazetteers().person_count, 50u);
   EXPECT_EQ(gazetteers().place_count, 67u);
   EXPECT_EQ(gazetteers().nationality_count, 30u);
   EXPECT_EQ(gazetteers().language_count, 18u);
   EXPECT_EQ(gazetteers().religion_count, 6u);
-  EXPECT_EQ(&gazetteers(), &gazetteers());  // built once
+  EXPECT_EQ(&gazetteers(), &gazetteers());  // constant data: one object
 }
 
 struct Lookup {

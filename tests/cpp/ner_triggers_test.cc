@@ -137,49 +137,53 @@ TEST(StemOrText, PrefersTheMatchedStem) {
 // stripped and extended forms, as text and as stem.
 namespace reference {
 
+// A list of data/trigger_words.json by its name.
+TriggerList list(std::string_view name) {
+  const TriggerList words = trigger_words().words(name);
+  EXPECT_FALSE(words.empty()) << name;
+  return words;
+}
+
 bool first_is_punct(std::string_view text) {
   std::size_t i = 0;
   return !text.empty() && is_punct_char(next_code_point(text, i));
 }
 bool boundary(std::string_view t) {
-  return in_list(t, BOUNDARY_WORDS) || t == "و" || t == "أو" || first_is_punct(t);
+  return in_list(t, list("BOUNDARY_WORDS")) || t == "و" || t == "أو" || first_is_punct(t);
 }
 bool title(std::string_view t, std::string_view a) {
-  return tolerant_match(t, TITLE_WORDS) || in_list(a, TITLE_WORDS);
+  return tolerant_match(t, list("TITLE_WORDS")) || in_list(a, list("TITLE_WORDS"));
 }
 bool street(std::string_view t, std::string_view a) {
-  return tolerant_match(t, STREET_WORDS) || tolerant_match(t, BUILDING_WORDS) ||
-         in_list(a, STREET_WORDS);
+  return tolerant_match(t, list("STREET_WORDS")) || tolerant_match(t, list("BUILDING_WORDS")) ||
+         in_list(a, list("STREET_WORDS"));
 }
 bool org(std::string_view t, std::string_view a) {
-  return tolerant_match(t, ORG_WORDS) || in_list(a, ORG_WORDS);
+  return tolerant_match(t, list("ORG_WORDS")) || in_list(a, list("ORG_WORDS"));
 }
 bool event(std::string_view t, std::string_view a) {
-  return tolerant_match(t, EVENT_WORDS) || in_list(a, EVENT_WORDS);
+  return tolerant_match(t, list("EVENT_WORDS")) || in_list(a, list("EVENT_WORDS"));
 }
 bool facility(std::string_view t, std::string_view a) {
-  return tolerant_match(t, FACILITY_WORDS) || tolerant_match(t, INSTITUTION_WORDS) ||
-         in_list(a, FACILITY_WORDS) || in_list(a, INSTITUTION_WORDS);
+  return tolerant_match(t, list("FACILITY_WORDS")) || tolerant_match(t, list("INSTITUTION_WORDS")) ||
+         in_list(a, list("FACILITY_WORDS")) || in_list(a, list("INSTITUTION_WORDS"));
 }
 bool qualifier(std::string_view word) {
-  if (in_list(word, QUALIFIER_WORDS)) return true;
+  const TriggerList qualifiers = list("QUALIFIER_WORDS");
+  if (in_list(word, qualifiers)) return true;
   std::string w(word);
   if (w.ends_with("ة")) w.resize(w.size() - std::string_view("ة").size());
-  if (in_list(w, QUALIFIER_WORDS)) return true;
-  if (w.starts_with("ال") && in_list(std::string_view(w).substr(4), QUALIFIER_WORDS)) return true;
-  return in_list("ال" + w, QUALIFIER_WORDS);
+  if (in_list(w, qualifiers)) return true;
+  if (w.starts_with("ال") && in_list(std::string_view(w).substr(4), qualifiers)) return true;
+  return in_list("ال" + w, qualifiers);
 }
 
 }  // namespace reference
 
 std::vector<std::string> probe_words() {
   std::vector<std::string> words = {"", "و", "أو", "ال", "ة", "«x", "x»", "12", "دار", "xyz"};
-  const TriggerList lists[] = {BOUNDARY_WORDS,    TITLE_WORDS,          NAME_CONNECTORS,
-                               STREET_WORDS,      BUILDING_WORDS,       ORG_WORDS,
-                               INSTITUTION_WORDS, FACILITY_WORDS,       EVENT_WORDS,
-                               QUALIFIER_WORDS,   FACILITY_PREPOSITIONS};
-  for (TriggerList list : lists) {
-    for (std::string_view e : list) {
+  for (const NamedWordList& list : trigger_words().lists()) {
+    for (std::string_view e : list.words) {
       const std::string w(e);
       for (const char* prefix : {"", "ال", "و", "وال", "بال", "ب", "الال"}) {
         words.push_back(prefix + w);
@@ -197,17 +201,15 @@ TEST(TriggerTable, AgreesWithTheDefinitions) {
   const std::vector<std::string> words = probe_words();
   // Stems are compared exactly: the list words themselves, and a few that are in no list.
   std::vector<std::optional<std::string>> stems = {std::nullopt, "", "دار", "الشيخ", "ومطار"};
-  for (TriggerList list :
-       {TriggerList(TITLE_WORDS), TriggerList(STREET_WORDS), TriggerList(BUILDING_WORDS),
-        TriggerList(ORG_WORDS), TriggerList(EVENT_WORDS), TriggerList(FACILITY_WORDS),
-        TriggerList(INSTITUTION_WORDS)}) {
-    for (std::string_view e : list) stems.push_back(std::string(e));
+  for (const char* name : {"TITLE_WORDS", "STREET_WORDS", "BUILDING_WORDS", "ORG_WORDS",
+                           "EVENT_WORDS", "FACILITY_WORDS", "INSTITUTION_WORDS"}) {
+    for (std::string_view e : reference::list(name)) stems.push_back(std::string(e));
   }
   for (const std::string& text : words) {
     SCOPED_TRACE(text);
     EXPECT_EQ(is_boundary_token(text), reference::boundary(text));
     EXPECT_EQ(is_org_qualifier(text), reference::qualifier(text));
-    EXPECT_EQ(is_institution_word(text), tolerant_match(text, INSTITUTION_WORDS));
+    EXPECT_EQ(is_institution_word(text), tolerant_match(text, reference::list("INSTITUTION_WORDS")));
     for (const std::optional<std::string>& stem : stems) {
       WordAnalysis t;
       t.token = text;

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "common/knowledge.h"
 #include "oracles.h"
 #include "semantics/patterns.h"
-#include "semantics/word_lists.h"
 
 namespace lisanet {
 namespace {
@@ -238,33 +238,33 @@ TEST(WordLists, DistinctMembersPerList) {
                                                        {kFractionWords, 10},
                                                        {kAddressWords, 7}};
   for (const auto& [list, count] : expected) {
-    const auto members = word_list_members(list);
+    const auto members = semantic_list_words(list);
     EXPECT_EQ(std::set<std::string_view>(members.begin(), members.end()).size(), count)
         << "list bit " << list;
   }
 }
 
 TEST(WordLists, EveryMemberIsFoundInItsList) {
-  const WordLists& lists = WordLists::get();
-  for (int bit = 0; bit < kWordListCount; ++bit) {
+  const WordLists& lists = semantic_words();
+  for (std::size_t bit = 0; bit < kWordListCount; ++bit) {
     const auto list = static_cast<WordList>(1u << bit);
-    ASSERT_FALSE(word_list_members(list).empty()) << bit;
-    for (std::string_view word : word_list_members(list)) {
-      EXPECT_NE(lists.lists_of(word) & list, 0u) << word;
+    ASSERT_FALSE(semantic_list_words(list).empty()) << bit;
+    for (std::string_view word : semantic_list_words(list)) {
+      EXPECT_NE(lists.bits_of(word) & list, 0u) << word;
     }
   }
 }
 
 TEST(WordLists, MembershipIsExactBytes) {
-  const WordLists& lists = WordLists::get();
-  EXPECT_EQ(lists.lists_of("سنتيم"), kCurrencyWords | kUnitWords);
-  EXPECT_EQ(lists.lists_of("الرابعة"), kClockHourWords | kOrdinalWords);
-  EXPECT_EQ(lists.lists_of("الليل"), kDayPeriodWords | kMidnightFollowers);
+  const WordLists& lists = semantic_words();
+  EXPECT_EQ(lists.bits_of("سنتيم"), kCurrencyWords | kUnitWords);
+  EXPECT_EQ(lists.bits_of("الرابعة"), kClockHourWords | kOrdinalWords);
+  EXPECT_EQ(lists.bits_of("الليل"), kDayPeriodWords | kMidnightFollowers);
   // No normalization: another alef, a haraka, a tatweel or a trailing space is another word.
   for (std::string_view word : {"اورو", "دِرهم", "درهـم", "درهم ", "", "ذو", "الحجة"}) {
-    EXPECT_EQ(lists.lists_of(word), 0u) << word;
+    EXPECT_EQ(lists.bits_of(word), 0u) << word;
   }
-  EXPECT_TRUE(word_list_members(static_cast<WordList>(kCurrencyWords | kUnitWords)).empty());
+  EXPECT_TRUE(semantic_list_words(static_cast<WordList>(kCurrencyWords | kUnitWords)).empty());
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "semantics/word_lists.h"
+#include "common/knowledge.h"
 
 namespace lisanet {
 namespace {
@@ -182,10 +182,10 @@ INSTANTIATE_TEST_SUITE_P(SpacedMembers, TagSemantics,
                                            Row{{"10", "ميلي", "أمبير"}, "CARDINAL - MEASURE"}));
 
 TEST(TagSemantics, SpacedMembersAreKeptInTheData) {
-  const WordLists& lists = WordLists::get();
-  EXPECT_EQ(lists.lists_of("ذو الحجة"), kDateWords);
-  EXPECT_EQ(lists.lists_of("كيلومتر مربع"), kUnitWords);
-  EXPECT_EQ(lists.lists_of("ميلي أمبير"), kUnitWords);
+  const WordLists& lists = semantic_words();
+  EXPECT_EQ(lists.bits_of("ذو الحجة"), kDateWords);
+  EXPECT_EQ(lists.bits_of("كيلومتر مربع"), kUnitWords);
+  EXPECT_EQ(lists.bits_of("ميلي أمبير"), kUnitWords);
 }
 
 // A long phrase exercises every neighbour access at both ends and in between.

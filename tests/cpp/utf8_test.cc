@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "codeswitch/codeswitch.h"
+#include "common/knowledge.h"
 #include "ner_mod/ner.h"
-#include "router/lexicon.h"
 #include "router/router.h"
 #include "script/arabizi.h"
 #include "script/combined_normalization.h"

@@ -15,7 +15,8 @@ settings.load_profile(os.environ.get("LISANET_HYPOTHESIS_PROFILE", "default"))
 
 @pytest.fixture(scope="module")
 def shipped_lexicon():
-    """The embedded master lexicon, built before the test runs (its first use parses it)."""
+    """The shipped master lexicon. It is constant data compiled into the module, so this only makes
+    one lookup before the test runs."""
     lisanet.lookup("")
 
 

@@ -19,7 +19,7 @@ import gen_knowledge as gen  # noqa: E402
 FUZZ = settings(max_examples=int(os.environ.get("LISANET_FUZZ_EXAMPLES", "150")), deadline=None,
                 suppress_health_check=[HealthCheck.too_slow, HealthCheck.data_too_large])
 
-PLACED = re.compile(r"Failed to parse embedded [a-z_]+\.json: .+ at line [1-9][0-9]* column [0-9]+", re.S)
+PLACED = re.compile(r"Failed to parse embedded [a-z_/]+\.json: .+ at line [1-9][0-9]* column [0-9]+", re.S)
 
 # Text as documents hold it: any code point but the lone surrogates, which UTF-8 cannot carry.
 TEXT = st.text(st.characters(blacklist_categories=("Cs",)), max_size=8)
@@ -39,6 +39,8 @@ SHAPED = st.one_of(
     st.lists(TEXT, max_size=5),
     st.fixed_dictionaries({"nationalities": st.lists(TEXT, max_size=3), "languages": st.lists(TEXT, max_size=3),
                            "religions": st.lists(TEXT, max_size=3)}, optional={"x": VALUES}),
+    st.fixed_dictionaries({"lists": st.dictionaries(st.sampled_from(["A_WORDS", "TITLE_WORDS", "x"]) | TEXT,
+                                                    st.lists(TEXT, max_size=3), max_size=4)}),
     VALUES,
 )
 
@@ -69,13 +71,13 @@ def check(name, text):
 
 
 @FUZZ
-@given(documents(), st.sampled_from(gen.DOCUMENTS))
+@given(documents(), st.sampled_from([d.name for d in gen.DOCUMENTS]))
 def test_any_document_is_accepted_or_refused_with_a_placed_message(text, name):
     check(name, text)
 
 
 @FUZZ
-@given(st.binary(max_size=64), st.sampled_from(gen.DOCUMENTS))
+@given(st.binary(max_size=64), st.sampled_from([d.name for d in gen.DOCUMENTS]))
 def test_arbitrary_bytes_are_accepted_or_refused_with_a_placed_message(text, name):
     check(name, text)
 

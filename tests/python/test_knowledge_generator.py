@@ -1,5 +1,6 @@
 """The knowledge generator (tools/gen_knowledge.py): which documents it refuses, with which placed
 message, and what it makes of the documents it accepts."""
+import json
 import pathlib
 import shutil
 import subprocess
@@ -61,8 +62,17 @@ def lexicon(document):
     ('{"a": [{"lang": null}]}', "invalid type for field `lang`: null, expected a string at line 1 column 20"),
     # Columns count code points on the error's own line.
     ('{\r\n  "سلام": [{"lang": "x",\r\n   "lang": 1}]}', "duplicate field `lang` at line 3 column 9"),
-    # The first error in document order wins, even when a syntax error follows it.
+    # The first error in document order wins, even when a syntax error follows it: a rule of a key
+    # before the key's separator, a number whose end counts the next character before that character
+    # is read as a token.
     ('{"a": 5, x', 'invalid type: number, expected an array of readings for headword "a" at line 1 column 7'),
+    ('{"a": [{"lang": "x", "lang" x', "duplicate field `lang` at line 1 column 27"),
+    ('{"a": 01}', 'invalid type: number, expected an array of readings for headword "a" at line 1 column 8'),
+    # A rule that finds something missing where a syntax error cut the document short loses to it.
+    ('{"a": [{"lang": "x", "prob": 1', "syntax error while parsing object - unexpected end of input; "
+                                      "expected '}' at line 1 column 30"),
+    ('{"a": [["x", null, 1, "c" x', "syntax error while parsing array - invalid literal; last read: "
+                                    "'\"c\" x'; expected ']' at line 1 column 27"),
 ])
 def test_refused_lexicon_names_the_rule_and_its_position(document, message):
     assert error_of("master.json", document) == LEXICON_PREFIX + message
@@ -180,17 +190,80 @@ def test_nationality_document_ignores_other_keys_and_keeps_the_last_value():
     assert read == {"nationalities": ["المغربي"], "languages": [], "religions": ["مسلم"]}
 
 
+@pytest.mark.parametrize("document, message", [
+    ('[]', "invalid type: array, expected an object with the member `lists` at line 1 column 1"),
+    ('{"about": "x"}', "missing field `lists` at line 1 column 14"),
+    ('{"lists": ["A"]}', "invalid type: array, expected an object mapping list names to arrays of strings "
+                         "at line 1 column 11"),
+    # The names become C++ names.
+    ('{"lists": {"A": [], "b": []}}', 'invalid list name "b", expected UPPER_CASE letters, digits and '
+                                      "underscores at line 1 column 23"),
+    ('{"lists": {"A": [], "A": ["x"]}}', "duplicate field `A` at line 1 column 23"),
+    ('{"lists": {"A": ["x", 1]}}', "invalid type: number, expected a string at line 1 column 23"),
+])
+def test_bad_word_lists_are_a_build_error(document, message):
+    assert error_of("semantic_words.json", document) == f"Failed to parse embedded semantic_words.json: {message}"
+
+
+def test_semantic_lists_keep_their_order_and_each_word_names_its_lists():
+    lists = gen.read_document("semantic_words.json", '{"lists": {"B_WORDS": ["x", "y x"], "A_WORDS": ["x"], '
+                              '"C_WORDS": []}, "lists2": 1}'.encode())
+    assert list(lists) == ["B_WORDS", "A_WORDS", "C_WORDS"]
+    out = gen.Output()
+    gen.emit_semantic_words(lists, out)
+    text = "\n".join(out.lines)
+    # The bit of a list is its place in the document, under the name knowledge.h gives it.
+    assert "static_assert(kBWords == 1u << 0);" in text and "static_assert(kAWords == 1u << 1);" in text
+    values = text[text.index("kSemanticWordValues[] = {"):].split("};")[0].splitlines()[1:]
+    assert [v.strip() for v in values] == ["kBWords | kAWords,", "kBWords,"]
+
+
+def trigger_document(**lists):
+    return json.dumps({"lists": {name: lists.get(name, []) for name in gen.TRIGGER_LISTS}}, ensure_ascii=False)
+
+
+def test_trigger_lists_are_the_known_ones():
+    unknown = error_of("trigger_words.json", '{"lists": {"TITLE_WORDS": [], "TITLES": []}}')
+    assert unknown.startswith("Failed to parse embedded trigger_words.json: unknown field `TITLES`, expected one "
+                              "of `BOUNDARY_WORDS`, `CONJUNCTIONS`, ")
+    assert unknown.endswith(" at line 1 column 38")
+    assert error_of("trigger_words.json", '{"lists": {"TITLE_WORDS": []}}') == (
+        "Failed to parse embedded trigger_words.json: missing field `BOUNDARY_WORDS` at line 1 column 29")
+
+
+def test_trigger_table_holds_every_form_a_list_matches():
+    lists = gen.read_document("trigger_words.json", trigger_document(
+        TITLE_WORDS=["الشيخ"], BUILDING_WORDS=["باب"], BOUNDARY_WORDS=["في"], FACILITY_PREPOSITIONS=["في"],
+        QUALIFIER_WORDS=["الوطني"]).encode())
+    out = gen.Output()
+    gen.emit_trigger_words(lists, out)
+    text = "\n".join(out.lines)
+    keys = text[text.index("kTriggerWordKeys[] = {"):].split("};")[0].splitlines()[1:]
+    values = text[text.index("kTriggerWordValues[] = {"):].split("};")[0].splitlines()[1:]
+    table = {k.strip()[1:-4]: set(v.strip(" ,").split(" | ")) for k, v in zip(keys, values)}
+    assert table == {
+        # "ال" or "و" added, the article dropped; only the entry itself is exact.
+        "الشيخ": {"kTitleTolerant", "kTitleExact"}, "الالشيخ": {"kTitleTolerant"}, "والشيخ": {"kTitleTolerant"},
+        "شيخ": {"kTitleTolerant"},
+        "باب": {"kBuildingTolerant"}, "الباب": {"kBuildingTolerant"}, "وباب": {"kBuildingTolerant"},
+        "في": {"kBoundaryWord", "kFacilityPreposition"},
+        "الوطني": {"kQualifier", "kQualifierForm"}, "الالوطني": {"kQualifierForm"}, "وطني": {"kQualifierForm"},
+    }
+
+
 def test_gazetteer_index_holds_the_derived_forms():
-    g = gen.build_gazetteers(["محمد", "محمد", "الطيب"], ["فاس", "المغرب", "الدار البيضاء", "فاس"],
-                             {"nationalities": ["المغربي"], "languages": ["العربية"], "religions": ["مسلم"]})
-    bits = {w.decode(): b for w, b in g.bits.items()}
-    assert bits == {
-        "محمد": gen.PERSON, "الطيب": gen.PERSON,  # no article form for names of persons
+    out = gen.Output()
+    gen.add_persons(["محمد", "محمد", "الطيب"], out)
+    gen.add_places(["فاس", "المغرب", "الدار البيضاء", "فاس"], out)
+    gen.add_terms({"nationalities": ["المغربي"], "languages": ["العربية", "محمد"], "religions": ["مسلم"]}, out)
+    g = out.gazetteers
+    assert g.bits == {
+        "محمد": gen.PERSON | gen.LANGUAGE, "الطيب": gen.PERSON,  # no article form for names of persons
         "فاس": gen.PLACE, "المغرب": gen.PLACE, "مغرب": gen.PLACE_AFTER_ARTICLE,
         "الدار البيضاء": gen.PLACE, "دار البيضاء": gen.PLACE_AFTER_ARTICLE, "الدار": gen.PLACE_HEAD,
         "المغربي": gen.NATIONALITY, "العربية": gen.LANGUAGE, "مسلم": gen.RELIGION,
     }
-    assert g.counts == {"person": 2, "place": 3, "nationality": 1, "language": 1, "religion": 1}
+    assert g.counts == {gen.PERSON: 2, gen.PLACE: 3, gen.NATIONALITY: 1, gen.LANGUAGE: 2, gen.RELIGION: 1}
     assert g.longest_place_bytes == len("الدار البيضاء".encode())
 
 
@@ -217,6 +290,21 @@ def test_shipped_documents_generate_the_same_tables_every_time(tmp_path):
     assert max(len(line.encode()) for line in text.splitlines()) < 4096
 
 
+def test_the_build_depends_on_every_document_and_checks_the_tables(tmp_path):
+    listed = subprocess.run([sys.executable, str(ROOT / "tools" / "gen_knowledge.py"), "--documents"],
+                            capture_output=True, text=True, check=True).stdout.split()
+    assert listed == [d.name for d in gen.DOCUMENTS]
+    assert all((ROOT / "data" / name).is_file() for name in listed)
+    data = copy_data(tmp_path)
+    tables = tmp_path / "tables.cc"
+    assert run_generator(data, tables).returncode == 0
+    check = [sys.executable, str(ROOT / "tools" / "gen_knowledge.py"), "--check", str(data), str(tables)]
+    assert subprocess.run(check).returncode == 0
+    (data / "person_names.json").write_text('["سلمى"]', encoding="utf-8")
+    stale = subprocess.run(check, capture_output=True, text=True)
+    assert stale.returncode == 1 and "rebuild" in stale.stderr
+
+
 def test_broken_document_fails_the_build_and_writes_nothing(tmp_path):
     data = copy_data(tmp_path)
     (data / "place_names.json").write_text('["فاس", 3]', encoding="utf-8")
@@ -238,7 +326,8 @@ def test_missing_document_fails_the_build(tmp_path):
 
 # Keys no chat text holds, to see that the emitted literals carry every byte and that the build's
 # layout is where the C++ probe looks: compiled with the library's own header and read back.
-ODD_KEYS = ['"', "\\", "a\nb", "\x00", "x\x00y", "??=", "\x7f", "😂", "tab\there", "\\u0041", ""]
+ODD_KEYS = ['"', "\\", "a\nb", "\x00", "x\x00y", "??=", "\x7f", "😂", "tab\there", "\\u0041", "",
+            "eight by", "sixteen bytes ab", "seventeen bytes a", "الدار البيضاء"]
 
 PROBE = r"""
 #include <cstdio>
@@ -261,7 +350,6 @@ int main(int argc, char** argv) {
 
 @pytest.mark.skipif(shutil.which("c++") is None, reason="needs a C++ compiler")
 def test_odd_keys_survive_the_trip_into_cpp(tmp_path):
-    import json
     data = copy_data(tmp_path)
     words = {key: f"v{i}" for i, key in enumerate(ODD_KEYS)}
     (data / "arabizi.json").write_text(json.dumps(words), encoding="utf-8")
