@@ -1,50 +1,49 @@
-"""Work on one chunk of input: parse the items, call lisanet, serialise the records.
+"""The run loop's unit of work and its whole contract: a Chunk goes in, a ChunkOutput comes out.
 
-This runs wherever the work runs (in the command's process, a worker process or a Dask worker),
-so a chunk travels as raw bytes and comes back as finished output bytes: nothing is pickled per
-item. Every input item gives exactly one output record, in order: a result or an error.
+A chunk is raw whole lines (text, JSON Lines) or parsed CSV rows, numbered in input order; its
+output is the finished output bytes, the item and error counts, and counters for the outputs that
+summarise. Chunks run wherever the work runs (in the command's process, a worker process or a
+Dask worker), so nothing is pickled per item, and the process that writes needs nothing but the
+sequence numbers to put the outputs back in order. Every input item gives exactly one result or
+error, in order.
 """
 from __future__ import annotations
 
 from collections import Counter
-from dataclasses import dataclass, field
+from dataclasses import dataclass
 
-import lisanet
 import orjson
 
-from lisanet_tools.tasks import Job, format_text, make_call
 
-# Keys the command adds to every record; a carried input field of the same name is kept under
-# "input_<name>" so that nothing from the input is lost.
-RESULT_KEY = "result"
-ERROR_KEY = "error"
-_RESERVED = ("file", "line", RESULT_KEY, ERROR_KEY)
+@dataclass(frozen=True)
+class Unreadable:
+    """The payload of an input that broke while being read (a corrupt gzip stream, a device
+    error): one error record at the line where reading stopped."""
+
+    reason: str
+
+
+@dataclass(frozen=True)
+class Chunk:
+    seq: int  # position in the run, from 0: outputs are written in this order
+    source: int  # index of the input it comes from
+    name: str  # that input's name, as records show it
+    first_line: int  # the number of its first line
+    payload: bytes | list | Unreadable  # whole UTF-8 lines without the final newline, or CSV items
+    size: int = 0  # input bytes it covers (compressed bytes for gzip), for progress
+    encoding: str | None = None  # the input's encoding when it was not UTF-8 (for error reasons)
+    take: int | None = None  # work on the first `take` items only (a page's limit)
 
 
 @dataclass
 class ChunkOutput:
-    """What one chunk gives back to the process that writes the output."""
-
-    data: bytes = b""  # serialised records (JSON Lines or readable lines)
+    seq: int
+    data: bytes = b""  # serialised output, in item order
     items: int = 0  # items read, errors included
-    errors: int = 0  # items that gave an error record
+    errors: int = 0  # items that gave an error
     first_error: tuple[str, int, str] | None = None  # (file, line, reason) of the first error
-    stats: dict | None = None  # counters, for `stats`
-    pairs: list = field(default_factory=list)  # (line, text, result), for `render`
-
-
-def _dump(record: dict) -> bytes:
-    try:
-        return orjson.dumps(record, option=orjson.OPT_APPEND_NEWLINE)
-    except TypeError:
-        # Integers beyond 64 bits or lone surrogates carried from the input: the standard
-        # library writes both, the surrogates as \u escapes so the output stays UTF-8.
-        import json
-
-        try:
-            return json.dumps(record, ensure_ascii=False).encode() + b"\n"
-        except UnicodeEncodeError:
-            return json.dumps(record).encode() + b"\n"
+    tally: Counter | None = None  # counters, for the outputs that summarise
+    cut: bool = False  # items were left after `take`
 
 
 def _loads(raw: bytes):
@@ -56,146 +55,26 @@ def _loads(raw: bytes):
         return json.loads(raw)  # integers beyond 64 bits; raises again on anything invalid
 
 
-def _carry(record: dict, fields: dict) -> None:
-    for key, value in fields.items():
-        if key in _RESERVED:
-            key = "input_" + key
-            while key in fields or key in record:
-                key = "input_" + key
-        record[key] = value
+def _invalid(encoding: str | None):
+    # Why a line that does not decode is bad. Transcoded input has lost its byte offsets.
+    if encoding is None:
+        return lambda e: f"invalid UTF-8 at byte {e.start}"
+    return lambda e: f"invalid {encoding}"
 
 
-def new_stats() -> dict:
-    return {
-        "lines": 0,
-        "errors": 0,
-        "tokens": 0,
-        "words": 0,
-        "unknown_words": 0,
-        "scripts": Counter(),
-        "languages": Counter(),
-        "entities": Counter(),
-    }
+def _first_lines(blob: bytes, take: int | None) -> tuple[bytes, bool]:
+    # The first `take` lines of a chunk, and whether any were left.
+    if take is None:
+        return blob, False
+    cut = -1
+    for _ in range(take):
+        cut = blob.find(b"\n", cut + 1)
+        if cut < 0:
+            return blob, False
+    return blob[:cut], True
 
 
-def merge_stats(total: dict, part: dict) -> None:
-    for key, value in part.items():
-        if isinstance(value, Counter):
-            total[key].update(value)
-        else:
-            total[key] += value
-
-
-def _count(stats: dict, text: str) -> None:
-    stats["lines"] += 1
-    stats["scripts"][lisanet.detect_script(text)] += 1
-    tokens = lisanet.run_codeswitch(text)["tokens"]
-    stats["tokens"] += len(tokens)
-    langs = stats["languages"]
-    for token in tokens:
-        lang = token["lang"]
-        langs[lang] += 1
-        if lang not in ("punct", "num"):
-            stats["words"] += 1
-            if lang == "unknown":
-                stats["unknown_words"] += 1
-    ents = stats["entities"]
-    for entity in lisanet.run_ner(text)["entities"]:
-        ents[entity["entity_type"]] += 1
-
-
-class _Sink:
-    """Turns items into the job's output and keeps the counts."""
-
-    def __init__(self, job: Job, source: str):
-        self.job = job
-        self.source = source
-        self.call = make_call(job) if job.output in ("json", "text", "pairs") else None
-        self.out = ChunkOutput(stats=new_stats() if job.output == "stats" else None)
-        self.parts: list[bytes] = []
-
-    def error(self, line: int, reason: str) -> bool:
-        """Records a bad item; returns False when the run must stop here (strict)."""
-        out = self.out
-        out.items += 1
-        out.errors += 1
-        if out.first_error is None:
-            out.first_error = (self.source, line, reason)
-        if self.job.strict:
-            return False
-        if self.job.output == "json":
-            self.parts.append(_dump({"file": self.source, "line": line, ERROR_KEY: reason}))
-        elif self.job.output == "text":
-            self.parts.append(f"error: {self.source}:{line}: {reason}\n".encode())
-        elif self.job.output == "stats":
-            out.stats["errors"] += 1
-        else:
-            out.pairs.append((line, None, reason))
-        return True
-
-    def item(self, line: int, text: str, fields: dict | None) -> bool:
-        """Runs the call on one item; `fields` are the input's own fields, None for plain text."""
-        output = self.job.output
-        if output == "stats":
-            try:
-                _count(self.out.stats, text)
-            except Exception as e:  # a lone surrogate cannot reach the core
-                return self.error(line, f"{type(e).__name__}: {e}")
-            self.out.items += 1
-            return True
-        try:
-            result = self.call(text)
-        except Exception as e:
-            return self.error(line, f"{type(e).__name__}: {e}")
-        self.out.items += 1
-        if output == "json":
-            record = {"file": self.source, "line": line}
-            if fields is None:
-                record["text"] = text
-            else:
-                _carry(record, fields)
-            record[RESULT_KEY] = result
-            self.parts.append(_dump(record))
-        elif output == "text":
-            self.parts.append((format_text(self.job.command, result) + "\n").encode())
-        else:
-            self.out.pairs.append((line, text, result))
-        return True
-
-    def plain_texts(self, first_line: int, texts: list[str]) -> None:
-        """Valid lines of plain text; JSON output takes a loop with nothing but the work in it."""
-        if self.job.output != "json":
-            for number, text in enumerate(texts, first_line):
-                if not self.item(number, text, None):
-                    return
-            return
-        call, dumps, option = self.call, orjson.dumps, orjson.OPT_APPEND_NEWLINE
-        source, append = self.source, self.parts.append
-        number, done = first_line, 0
-        try:
-            for text in texts:
-                try:
-                    result = call(text)
-                except Exception as e:  # nothing known fails on valid text; keep the item anyway
-                    if not self.error(number, f"{type(e).__name__}: {e}"):
-                        return
-                else:
-                    append(dumps({"file": source, "line": number, "text": text, RESULT_KEY: result}, option=option))
-                    done += 1
-                number += 1
-        finally:
-            self.out.items += done
-
-    def finish(self) -> ChunkOutput:
-        self.out.data = b"".join(self.parts)
-        return self.out
-
-
-def _utf8_reason(e: UnicodeDecodeError) -> str:
-    return f"invalid UTF-8 at byte {e.start}"
-
-
-def _lines(sink: _Sink, first_line: int, blob: bytes) -> None:
+def _lines(sink, first_line: int, blob: bytes, invalid) -> None:
     try:
         whole = blob.decode("utf-8")  # one call for the chunk: the usual case
     except UnicodeDecodeError:
@@ -204,7 +83,7 @@ def _lines(sink: _Sink, first_line: int, blob: bytes) -> None:
         texts = whole.split("\n")
         if "\r" in whole:
             texts = [t[:-1] if t.endswith("\r") else t for t in texts]
-        sink.plain_texts(first_line, texts)
+        sink.texts(first_line, texts)
         return
     for number, raw in enumerate(blob.split(b"\n"), first_line):
         if raw.endswith(b"\r"):
@@ -212,15 +91,14 @@ def _lines(sink: _Sink, first_line: int, blob: bytes) -> None:
         try:
             text = raw.decode("utf-8")
         except UnicodeDecodeError as e:
-            if not sink.error(number, _utf8_reason(e)):
+            if not sink.error(number, invalid(e)):
                 return
             continue
         if not sink.item(number, text, None):
             return
 
 
-def _json_lines(sink: _Sink, first_line: int, blob: bytes) -> None:
-    name = sink.job.field
+def _json_lines(sink, first_line: int, blob: bytes, name: str, invalid) -> None:
     for number, raw in enumerate(blob.split(b"\n"), first_line):
         reason = None
         try:
@@ -230,39 +108,48 @@ def _json_lines(sink: _Sink, first_line: int, blob: bytes) -> None:
                 raw.decode("utf-8")
                 reason = "empty line" if not raw.strip() else f"invalid JSON: {e}"
             except UnicodeDecodeError as u:
-                reason = _utf8_reason(u)
+                reason = invalid(u)
+        fields = None
         if reason is None:
             if not isinstance(obj, dict):
                 reason = f"not a JSON object but {type(obj).__name__}"
-            elif name not in obj:
-                reason = f"no field {name!r}"
-            elif not isinstance(obj[name], str):
-                reason = f"field {name!r} is not a string"
+            else:
+                fields = obj  # the error record carries them, so that it can be joined back
+                if name not in obj:
+                    reason = f"no field {name!r}"
+                elif not isinstance(obj[name], str):
+                    reason = f"field {name!r} is not a string"
         if reason is not None:
-            if not sink.error(number, reason):
+            if not sink.error(number, reason, fields):
                 return
             continue
         if not sink.item(number, obj[name], obj):
             return
 
 
-def _rows(sink: _Sink, items: list) -> None:
+def _rows(sink, items: list) -> None:
     # CSV is parsed where it is read (a quoted field may span lines); items arrive as
-    # (line, row dict, text) or (line, None, reason).
-    for number, row, value in items:
-        ok = sink.item(number, value, row) if row is not None else sink.error(number, value)
+    # (line, row dict or None, text, None) or (line, row dict or None, None, reason).
+    for number, row, text, reason in items:
+        ok = sink.item(number, text, row) if reason is None else sink.error(number, reason, row)
         if not ok:
             return
 
 
-def process_chunk(job: Job, source: str, first_line: int, payload) -> ChunkOutput:
-    """Processes one chunk: `payload` is raw bytes holding whole lines (text and JSON Lines, no
-    final newline) or parsed CSV items; `first_line` is the number of its first line."""
-    sink = _Sink(job, source)
-    if job.input_format == "jsonl":
-        _json_lines(sink, first_line, payload)
-    elif job.input_format in ("csv", "tsv"):
+def process_chunk(task, chunk: Chunk) -> ChunkOutput:
+    """Runs the task on one chunk."""
+    sink = task.output.sink(task, chunk.name, task.call())
+    payload, cut = chunk.payload, False
+    if isinstance(payload, Unreadable):
+        sink.error(chunk.first_line, payload.reason)
+    elif task.input_format in ("csv", "tsv"):
+        if chunk.take is not None and len(payload) > chunk.take:
+            payload, cut = payload[: chunk.take], True
         _rows(sink, payload)
     else:
-        _lines(sink, first_line, payload)
-    return sink.finish()
+        payload, cut = _first_lines(payload, chunk.take)
+        if task.input_format == "jsonl":
+            _json_lines(sink, chunk.first_line, payload, task.field, _invalid(chunk.encoding))
+        else:
+            _lines(sink, chunk.first_line, payload, _invalid(chunk.encoding))
+    return ChunkOutput(chunk.seq, b"".join(sink.parts), sink.items, sink.errors, sink.first_error, sink.tally, cut)

@@ -1,24 +1,22 @@
 """The `lisanet` command: runs lisanet's functions over files, globs or stdin.
 
-Exit codes: 0 every item processed, 1 some items gave error records (or --strict stopped at one),
-2 usage error (bad option, missing input, unwritable output).
+Exit codes: 0 every item processed, 1 some items gave error records (or --strict stopped at one,
+or the output could not be written), 2 usage error (bad option, missing input, unwritable output).
 """
 from __future__ import annotations
 
 import argparse
 import os
+import signal
 import sys
 from concurrent.futures.process import BrokenProcessPool
 
-import orjson
-
-from lisanet_tools import stats as stats_mod
-from lisanet_tools.inputs import Source, UsageError, expand, format_of
-from lisanet_tools.outputs import Outputs
-from lisanet_tools.run import default_workers, run, stderr_is_terminal
-from lisanet_tools.tasks import NER_SWITCHES, Job
+from lisanet_tools.commands import COMMANDS, _at_least_one
+from lisanet_tools.errors import OutputError, UsageError
+from lisanet_tools.inputs import open_inputs
 
 EXIT_OK, EXIT_ITEM_ERRORS, EXIT_USAGE = 0, 1, 2
+EXIT_INTERRUPTED, EXIT_TERMINATED = 130, 143
 SAMPLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data", "sample.txt")
 
 DESCRIPTION = """\
@@ -27,57 +25,17 @@ JSON Lines (--field NAME) or CSV/TSV (--column NAME); .gz files are read as gzip
 Output is JSON Lines, one record per input item in input order:
   {"file": ..., "line": N, <the input's fields, or "text">, "result": ...}
 A bad item (invalid UTF-8, a JSON line that is not an object or lacks the field, a CSV row
-without the column) gives {"file": ..., "line": N, "error": REASON} in its place."""
+without the column) gives {"file": ..., "line": N, <its fields>, "error": REASON} in its place.
+-o FILE is written as FILE.partial and renamed over FILE when the run ends well; --resume
+continues an interrupted run from there."""
 
 EXIT_CODES = """\
 exit codes:
   0  every item processed
   1  some items gave error records (counted on stderr), --strict stopped at the first one,
-     or a worker process ended abruptly
-  2  usage error: bad option, input not found, output not writable"""
-
-SWITCH_HELP = (
-    "no lexicon lookup",
-    "direct lexicon lookup only, no clitic stripping",
-    "no semantic labels (dates, money, phones, ...), so no entities seeded from them",
-    "drop the TIME and DATE labels",
-    "skip the trigger-word and gazetteer stages",
-)
-
-# name -> (help, example)
-COMMANDS = {
-    "detect-script": ("script of each line: arabic, latin, mixed or unknown",
-                      "lisanet detect-script chat.txt --text"),
-    "normalize-arabic": ("normalize Arabic spelling (alef forms, marks, tatweel, repeats)",
-                         "lisanet normalize-arabic comments.jsonl --field body -o clean.jsonl"),
-    "arabizi": ("convert Arabizi (3la, wach, 7ta) to Arabic script",
-                "echo 'wach nta mzyan?' | lisanet arabizi - --text"),
-    "normalize": ("detect the script and normalize accordingly",
-                  "lisanet normalize 'logs/*.txt.gz' -o out/"),
-    "tokenize": ("tokens with character offsets", "lisanet tokenize chat.txt --text"),
-    "lookup": ("lexicon readings of each line's word", "lisanet lookup words.txt --text"),
-    "codeswitch": ("language of every token, language spans and shares",
-                   "lisanet codeswitch tickets.csv --column message --workers 4 -o spans.jsonl"),
-    "ner": ("named and semantic entities",
-            "lisanet ner chat.txt --labels PERSON,LOC --disable-temporal -o entities.jsonl"),
-    "analyze": ("per-token analysis, or the code-switch or entity result",
-                "lisanet analyze chat.txt --mode compact --text"),
-    "stats": ("corpus summary: lines, scripts, language shares, entities, unknown words",
-              "lisanet stats 'corpus/*.jsonl' --field text --json"),
-    "render": ("HTML page of entities or language spans (right-to-left Arabic lines)",
-               "lisanet render chat.txt --mode ner -o chat.html"),
-}
-
-
-def _workers(value: str) -> int:
-    n = int(value)
-    if n < 1:
-        raise argparse.ArgumentTypeError("must be at least 1")
-    return n
-
-
-def _names(value: str) -> tuple[str, ...]:
-    return tuple(name.strip() for name in value.split(",") if name.strip())
+     a worker process ended abruptly, or the output could not be written (disk full)
+  2  usage error: bad option, input not found, output not writable
+130  interrupted (Ctrl-C); 143 terminated: -o FILE keeps FILE.partial for --resume"""
 
 
 def build_parser() -> argparse.ArgumentParser:
@@ -85,6 +43,7 @@ def build_parser() -> argparse.ArgumentParser:
         prog="lisanet", description=DESCRIPTION, epilog=EXIT_CODES,
         formatter_class=argparse.RawDescriptionHelpFormatter,
     )
+    parser.add_argument("--version", action=_Version, help="show lisanet's version and exit")
     sub = parser.add_subparsers(dest="command", metavar="COMMAND", required=True)
 
     common = argparse.ArgumentParser(add_help=False)
@@ -98,38 +57,26 @@ def build_parser() -> argparse.ArgumentParser:
     io.add_argument("--column", metavar="NAME", help="CSV/TSV input: the column holding the text")
     io.add_argument("--format", choices=("auto", "text", "jsonl", "csv", "tsv"), default="auto",
                     help="input format (default: from --field/--column, then the extension)")
+    io.add_argument("--encoding", metavar="NAME",
+                    help="read the inputs as NAME, e.g. utf-16-le or cp1256 (default: UTF-8, or the byte-order mark)")
+    io.add_argument("--resume", action="store_true",
+                    help="continue an interrupted run from its partial output (-o FILE or -o DIR/, same inputs and options)")
     run_group = common.add_argument_group("running")
     run_group.add_argument("--strict", action="store_true", help="stop at the first bad item (exit 1)")
     run_group.add_argument("-q", "--quiet", action="store_true", help="no progress bar, no error count")
-    run_group.add_argument("--workers", type=_workers, metavar="N", default=None,
+    run_group.add_argument("--workers", type=_at_least_one, metavar="N", default=None,
                            help="worker processes (default: the number of cores)")
     run_group.add_argument("--dask", metavar="ADDRESS",
                            help="run on an existing Dask cluster, e.g. tcp://scheduler:8786 (needs lisanet[dask])")
 
-    for name, (summary, example) in COMMANDS.items():
+    for command in COMMANDS.values():
         p = sub.add_parser(
-            name, parents=[common], help=summary, description=summary,
-            epilog=f"example:\n  {example}\n\n{EXIT_CODES}",
+            command.name, parents=[common], help=command.summary, description=command.summary,
+            epilog=f"example:\n  {command.example}\n\n{EXIT_CODES}",
             formatter_class=argparse.RawDescriptionHelpFormatter,
         )
-        if name not in ("stats", "render"):
-            p.add_argument("--text", action="store_true", help="readable lines instead of JSON")
-        if name == "ner":
-            p.add_argument("--labels", type=_names, metavar="L1,L2",
-                           help="keep only these entity types, e.g. PERSON,LOC,DATE")
-            for switch, meaning in zip(NER_SWITCHES, SWITCH_HELP):
-                p.add_argument("--" + switch.replace("_", "-"), action="store_true", dest=switch, help=meaning)
-        if name == "analyze":
-            p.add_argument("--mode", help="full (default), compact, codeswitch or ner")
-            p.add_argument("--fields", type=_names, metavar="F1,F2",
-                           help="full mode: only these keys per token, e.g. token,lang,semantic")
-        if name == "stats":
-            p.add_argument("--json", action="store_true", help="one JSON object instead of the table")
-        if name == "render":
-            p.add_argument("--mode", choices=("ner", "codeswitch"), default="ner")
-            p.add_argument("--limit", type=_workers, default=1000, metavar="N",
-                           help="show at most N items (default 1000)")
-            p.add_argument("--title", default=None, help="page title")
+        for flags, settings in command.arguments:
+            p.add_argument(*flags, **settings)
 
     from lisanet_tools.serve import command as serve_command
 
@@ -139,78 +86,39 @@ def build_parser() -> argparse.ArgumentParser:
     return parser
 
 
-def _job(args, input_format: str, output: str) -> Job:
-    command = args.command
-    if command == "render":
-        command = "render-" + args.mode
-    return Job(
-        command=command,
-        labels=getattr(args, "labels", None),
-        switches=tuple(s for s in NER_SWITCHES if getattr(args, s, False)),
-        mode=getattr(args, "mode", None) if args.command == "analyze" else None,
-        fields=getattr(args, "fields", None),
-        input_format=input_format,
-        field=args.field or "text",
-        column=args.column,
-        output=output,
-        strict=args.strict,
-    )
+class _Version(argparse.Action):
+    def __init__(self, option_strings, dest, **kwargs):
+        super().__init__(option_strings, dest, nargs=0, **kwargs)
+
+    def __call__(self, parser, namespace, values, option_string=None):
+        import lisanet
+
+        print(f"lisanet {lisanet.__version__}")
+        parser.exit()
 
 
-def _run(args) -> int:
-    if args.sample:
-        if args.inputs:
-            raise UsageError("give either --sample or inputs")
-        args.inputs = [SAMPLE]
-    names = expand(args.inputs)
-    formats = {format_of(n, args.format, args.field, args.column) for n in names}
-    if len(formats) > 1:
-        raise UsageError(f"inputs of different formats ({', '.join(sorted(formats))}): run them separately")
-    input_format = formats.pop()
-    if input_format in ("csv", "tsv") and not args.column:
-        raise UsageError("CSV/TSV input needs --column NAME")
-    sources = [Source(n, input_format) for n in names]
-    if args.command == "stats":
-        output = "stats"
-    elif args.command == "render":
-        output = "pairs"
-    else:
-        output = "text" if args.text else "json"
-    job = _job(args, input_format, output)
-    workers = args.workers or default_workers()
-    if args.command == "render":
-        workers = 1
-    show_progress = not args.quiet and stderr_is_terminal()
+def _cli(args) -> int:
+    """Checks the parsed command line once, runs the plain run_command, and reports."""
+    from lisanet_tools.run import run_command
 
-    outputs = None
-    if output in ("json", "text"):
-        outputs = Outputs(args.output, names, ".txt" if output == "text" else ".jsonl")
-        write = outputs.write
-    else:
-        write = lambda index, data: None  # noqa: E731 (stats and render gather, then print once)
-    progress = None
-    if show_progress:
-        from tqdm import tqdm
-
-        progress = tqdm(unit=" items", file=sys.stderr, dynamic_ncols=True, smoothing=0.1)
+    warn = None if args.quiet else _warn
+    if args.sample and args.inputs:
+        raise UsageError("give either --sample or inputs")
+    sources = open_inputs([SAMPLE] if args.sample else args.inputs, args.format, args.field, args.column,
+                          args.encoding, warn)
     try:
-        if args.command == "render":
-            totals = _render(args, job, sources)
-        else:
-            totals = run(job, sources, args.column, write, workers=workers, dask=args.dask, progress=progress)
-    finally:
-        if progress is not None:
-            progress.close()
-        if outputs is not None:
-            outputs.close()
-
-    if output == "stats":
-        summary = stats_mod.summary(totals.stats)
-        text = (orjson.dumps(summary, option=orjson.OPT_INDENT_2) + b"\n") if args.json else stats_mod.table(summary).encode()
-        _write_whole(args.output, names, text)
+        task = COMMANDS[args.command].task(args, sources[0].input_format)
+    except ValueError as e:
+        raise UsageError(str(e)) from None
+    totals = run_command(task, sources, args.output, workers=args.workers, dask=args.dask, quiet=args.quiet,
+                         resume=args.resume, warn=warn)
+    if totals.cut and not args.quiet:
+        print(f"lisanet: the page shows the first {task.output.limit:,} items; the input has more "
+              f"(--limit N shows N, --limit 0 all)", file=sys.stderr)
     if totals.stopped:
         name, line, reason = totals.first_error
-        print(f"lisanet: {name}:{line}: {reason} (stopped: --strict)", file=sys.stderr)
+        note = f"; {totals.note}" if totals.note else ""
+        print(f"lisanet: {name}:{line}: {reason} (stopped: --strict){note}", file=sys.stderr)
         return EXIT_ITEM_ERRORS
     if totals.errors:
         if not args.quiet:
@@ -221,46 +129,22 @@ def _run(args) -> int:
     return EXIT_OK
 
 
-def _write_whole(target: str | None, names: list[str], data: bytes) -> None:
-    if target is None or target == "-":
-        sys.stdout.buffer.write(data)
-        sys.stdout.buffer.flush()
-        return
-    outputs = Outputs(target, names, "")
-    if outputs.single is None:
-        raise UsageError(f"{target}: give a file, not a directory")
-    outputs.write(-1, data)
-    outputs.close()
+def _warn(message: str) -> None:
+    print(f"lisanet: warning: {message}", file=sys.stderr)
 
 
-def _render(args, job: Job, sources: list[Source]):
-    """Writes the page of the first --limit items. A page is for looking at, so the work stays in
-    this process and stops reading once the page is full."""
-    from lisanet_tools.chunks import process_chunk
-    from lisanet_tools.inputs import chunks
-    from lisanet_tools.run import Totals
-    from lisanet_tools.views import render_pairs
+def _said(message: str, e: BaseException) -> None:
+    # One line: the message, then where the partial output is (the notes run_command added).
+    notes = getattr(e, "__notes__", None) or []
+    print("; ".join(["lisanet: " + message, *notes]), file=sys.stderr)
 
-    totals = Totals(job)
-    shown: list = []
-    for source in sources:
-        for first, payload in chunks(source, args.column):
-            out = process_chunk(job, source.name, first, payload)
-            shown.extend((source.name, *pair) for pair in out.pairs)
-            if job.strict and out.errors:
-                totals.stopped, totals.first_error = True, out.first_error
-            if totals.stopped or len(shown) >= args.limit:
-                break
-        if totals.stopped or len(shown) >= args.limit:
-            break
-    del shown[args.limit :]
-    errors = [(name, line, reason) for name, line, text, reason in shown if text is None]
-    totals.items, totals.errors = len(shown), len(errors)
-    if errors and not totals.stopped:
-        totals.first_error = errors[0]
-    page = render_pairs(shown, mode=args.mode, title=args.title)
-    _write_whole(args.output, [s.name for s in sources], page.html.encode())
-    return totals
+
+class _Terminated(BaseException):
+    pass
+
+
+def _terminate(signum, frame):
+    raise _Terminated()
 
 
 def main(argv: list[str] | None = None) -> int:
@@ -271,15 +155,20 @@ def main(argv: list[str] | None = None) -> int:
         args = parser.parse_args(argv)
     except SystemExit as e:  # argparse: 0 after --help, 2 on a usage error
         return e.code if isinstance(e.code, int) else EXIT_USAGE
-    if args.command == "serve":
+    if args.command == "serve":  # a server, not a run: it handles its own signals
         from lisanet_tools.serve import command as serve_command
 
         return serve_command.main(args)
+    # `kill` ends the run as Ctrl-C does: the partial output is closed whole and named.
+    terminate = signal.signal(signal.SIGTERM, _terminate) if _main_thread() else None
     try:
-        return _run(args)
+        return _cli(args)
     except UsageError as e:
-        print(f"lisanet: {e}", file=sys.stderr)
+        _said(str(e), e)
         return EXIT_USAGE
+    except OutputError as e:
+        _said(str(e), e)
+        return EXIT_ITEM_ERRORS
     except BrokenPipeError:
         # The reader went away (e.g. `| head`): stop quietly, as other Unix tools do.
         devnull = os.open(os.devnull, os.O_WRONLY)
@@ -288,7 +177,20 @@ def main(argv: list[str] | None = None) -> int:
     except BrokenProcessPool as e:
         # A worker ended without a word (killed, out of memory): what was written stays valid,
         # but the run is incomplete.
-        print(f"lisanet: a worker process ended abruptly; output is incomplete ({e})", file=sys.stderr)
+        _said(f"a worker process ended abruptly; output is incomplete ({e})", e)
         return EXIT_ITEM_ERRORS
-    except KeyboardInterrupt:
-        return 130
+    except KeyboardInterrupt as e:
+        _said("interrupted", e)
+        return EXIT_INTERRUPTED
+    except _Terminated as e:
+        _said("terminated", e)
+        return EXIT_TERMINATED
+    finally:
+        if terminate is not None:
+            signal.signal(signal.SIGTERM, terminate)
+
+
+def _main_thread() -> bool:
+    import threading
+
+    return threading.current_thread() is threading.main_thread()

@@ -10,28 +10,30 @@ first partition; partitions keep their order and each maps to one output partiti
 """
 from __future__ import annotations
 
-from lisanet_tools.chunks import ERROR_KEY, RESULT_KEY
-from lisanet_tools.tasks import NER_SWITCHES, Job, make_call
-
-COMMANDS = ("detect-script", "normalize-arabic", "arabizi", "normalize", "tokenize", "lookup",
-            "codeswitch", "ner", "analyze")
+from lisanet_tools.commands import COMMANDS, NER_SWITCHES, RECORD_COMMANDS, Options, check_options
+from lisanet_tools.formats import ERROR_KEY, RESULT_KEY, carry
 
 
-def _records(items, job: Job) -> list[dict]:
-    call = make_call(job)
+def _records(items, command: str, options: Options, field: str) -> list[dict]:
+    call = COMMANDS[command].call(options)
     out = []
     for item in items:
         if isinstance(item, str):
             record, text = {"text": item}, item
-        elif isinstance(item, dict) and isinstance(item.get(job.field), str):
-            record, text = {k: v for k, v in item.items() if k != RESULT_KEY}, item[job.field]
+        elif isinstance(item, dict):
+            record, text = carry({}, item), item.get(field)
+            if not isinstance(text, str):
+                # Like the command's error records: the item's own fields, so it can be joined back.
+                record[ERROR_KEY] = f"not a str or a dict with a str field {field!r}"
+                out.append(record)
+                continue
         else:
-            out.append({ERROR_KEY: f"not a str or a dict with a str field {job.field!r}"})
+            out.append({ERROR_KEY: f"not a str or a dict with a str field {field!r}"})
             continue
         try:
             record[RESULT_KEY] = call(text)
         except Exception as e:  # a lone surrogate cannot reach the core
-            record = {ERROR_KEY: f"{type(e).__name__}: {e}"}
+            record[ERROR_KEY] = f"{type(e).__name__}: {e}"
         out.append(record)
     return out
 
@@ -40,22 +42,24 @@ def run_bag(bag, command: str = "ner", *, labels=None, switches=(), mode=None, f
             field: str = "text"):
     """Returns a bag with one record per item of `bag`, in order: for a str item
     {"text": item, "result": ...}; for a dict item its own fields plus "result" (the text is
-    read from `field`); anything else, or a failing call, gives {"error": reason}.
+    read from `field`; a field named "result" or "error" is kept as "input_result", as the
+    command keeps it). A failing call, or a dict without a str `field`, gives the item's text or
+    fields with "error": reason in place of "result"; any other item gives {"error": reason}.
+    Unknown labels, fields, modes or switches raise ValueError before anything runs.
 
     command is a subcommand name of the `lisanet` command (e.g. "ner", "codeswitch", "analyze");
     labels and switches (names from NER_SWITCHES) apply to "ner", mode and fields to "analyze".
     """
-    if command not in COMMANDS:
-        raise ValueError(f"command must be one of {', '.join(COMMANDS)}, not {command!r}")
+    if command not in RECORD_COMMANDS:
+        raise ValueError(f"command must be one of {', '.join(RECORD_COMMANDS)}, not {command!r}")
     unknown = set(switches) - set(NER_SWITCHES)
     if unknown:
         raise ValueError(f"unknown switches: {', '.join(sorted(unknown))}")
-    job = Job(
-        command=command,
+    options = Options(
         labels=tuple(labels) if labels is not None else None,
         switches=tuple(switches),
         mode=mode,
         fields=tuple(fields) if fields is not None else None,
-        field=field,
     )
-    return bag.map_partitions(_records, job)
+    check_options(command, options)
+    return bag.map_partitions(_records, command, options, field)

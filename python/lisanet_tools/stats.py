@@ -1,5 +1,10 @@
-"""The `stats` summary of a corpus: as a readable table, or as one JSON object."""
+"""The `stats` output: what each text counts for, and the corpus summary as a readable table or
+as one JSON object."""
 from __future__ import annotations
+
+from collections import Counter
+
+from lisanet_tools.formats import Output, Sink
 
 SCRIPTS = ("arabic", "latin", "mixed", "unknown")
 LANGUAGES = ("darija", "fr", "en", "es", "num", "punct", "other", "unknown")
@@ -16,20 +21,25 @@ def _ordered(counter, known) -> list[tuple[str, int]]:
     return rows
 
 
-def summary(stats: dict) -> dict:
-    lines, tokens, words = stats["lines"], stats["tokens"], stats["words"]
+def _named(tally: Counter, kind: str) -> Counter:
+    # The counters of one kind ("script", "lang", "entity") are kept in the tally as "kind:name".
+    prefix = kind + ":"
+    return Counter({k[len(prefix):]: v for k, v in tally.items() if k.startswith(prefix)})
+
+
+def summary(tally: Counter) -> dict:
+    lines, tokens, words = tally["lines"], tally["tokens"], tally["words"]
+    scripts, languages, entities = _named(tally, "script"), _named(tally, "lang"), _named(tally, "entity")
     return {
         "lines": lines,
-        "errors": stats["errors"],
+        "errors": tally["errors"],
         "tokens": tokens,
-        "scripts": {k: {"lines": v, "share": _share(v, lines)} for k, v in _ordered(stats["scripts"], SCRIPTS)},
-        "languages": {
-            k: {"tokens": v, "share": _share(v, tokens)} for k, v in _ordered(stats["languages"], LANGUAGES)
-        },
-        "entities": dict(sorted(stats["entities"].items(), key=lambda kv: (-kv[1], kv[0]))),
+        "scripts": {k: {"lines": v, "share": _share(v, lines)} for k, v in _ordered(scripts, SCRIPTS)},
+        "languages": {k: {"tokens": v, "share": _share(v, tokens)} for k, v in _ordered(languages, LANGUAGES)},
+        "entities": dict(sorted(entities.items(), key=lambda kv: (-kv[1], kv[0]))),
         "words": words,
-        "unknown_words": stats["unknown_words"],
-        "unknown_word_share": _share(stats["unknown_words"], words),
+        "unknown_words": tally["unknown_words"],
+        "unknown_word_share": _share(tally["unknown_words"], words),
     }
 
 
@@ -54,3 +64,52 @@ def table(s: dict) -> str:
         f"(not punctuation or numbers): {s['unknown_word_share']:.2f}%"
     )
     return "\n".join(out) + "\n"
+
+
+class _CountSink(Sink):
+    def __init__(self, task, source, call):
+        super().__init__(task, source, call)
+        self.tally = Counter()
+
+    def add(self, line, text, fields, result):
+        script, tokens, entities = result
+        tally = self.tally
+        tally["lines"] += 1
+        tally["script:" + script] += 1
+        tally["tokens"] += len(tokens)
+        for token in tokens:
+            lang = token["lang"]
+            tally["lang:" + lang] += 1
+            if lang not in ("punct", "num"):
+                tally["words"] += 1
+                if lang == "unknown":
+                    tally["unknown_words"] += 1
+        for entity in entities:
+            tally["entity:" + entity["entity_type"]] += 1
+
+    def add_error(self, line, reason, fields):
+        self.tally["errors"] += 1
+
+
+class Summary(Output):
+    """Counts scripts, languages, entities and unknown words; written once, at the end."""
+
+    suffix = ""
+    gathers = True
+
+    def __init__(self, as_json: bool):
+        self.as_json = as_json
+
+    def describe(self) -> dict:
+        return {"output": "Summary", "json": self.as_json}
+
+    def sink(self, task, source, call):
+        return _CountSink(task, source, call)
+
+    def finish(self, data, totals):
+        s = summary(totals.tally)
+        if self.as_json:
+            import orjson
+
+            return orjson.dumps(s, option=orjson.OPT_INDENT_2) + b"\n"
+        return table(s).encode()

@@ -7,9 +7,13 @@ Every piece of corpus text goes through html.escape, and the page forbids loadin
 from __future__ import annotations
 
 import html
+import os
 from collections import Counter
 
 import lisanet
+
+from lisanet_tools.commands import COMMANDS, Options
+from lisanet_tools.formats import Output, Sink
 
 _LANG_COLOURS = {
     "darija": "#ffd8a8",
@@ -21,14 +25,29 @@ _LANG_COLOURS = {
     "other": "#d0bfff",
     "unknown": "#ced4da",
 }
+# One colour per entity type that lisanet gives (commands.ENTITY_LABELS), none shared.
 _ENTITY_COLOURS = {
     "PERSON": "#ffc078",
     "LOC": "#74c0fc",
     "ORG": "#b197fc",
-    "FAC": "#63e6be",
+    "FACILITY": "#63e6be",
     "EVENT": "#f783ac",
-    "NORP": "#ffe066",
+    "MISC": "#ffe066",
+    "URL": "#91a7ff",
+    "TIME": "#eebefa",
+    "DATE": "#ffa8a8",
+    "MONEY": "#c0eb75",
+    "PHONE": "#99e9f2",
+    "EMAIL": "#ffd43b",
+    "MEASURE": "#d8f5a2",
+    "DECIMAL": "#bac8ff",
+    "ORDINAL": "#e5dbff",
+    "PERCENT": "#a9e34b",
+    "ADDRESS": "#96f2d7",
+    "CARDINAL": "#ffdeeb",
+    "FRACTION": "#fcc2d7",
 }
+# For a label outside the tables (a newer lisanet, a hand-made record).
 _OTHER_COLOURS = ("#c0eb75", "#99e9f2", "#eebefa", "#ffd43b", "#a9e34b", "#91a7ff", "#ffa8a8")
 
 _CSS = """
@@ -128,62 +147,138 @@ def _chip(label: str, colour: str, count: int) -> str:
     return f"<span class=\"chip\" style=\"background:{colour}\">{html.escape(label)} {count:,}</span>"
 
 
-def render_pairs(items, mode: str = "ner", title: str | None = None) -> Rendered:
-    """Builds the view from (where, line, text, result) items; an item whose text is None is an
-    error and its result is the reason."""
-    if mode not in ("ner", "codeswitch"):
-        raise ValueError(f"mode must be 'ner' or 'codeswitch', not {mode!r}")
+def _row(mode: str, where: str, line: int, text: str | None, result, tally: Counter) -> str:
+    """One line of the page; a text of None is an error and its result the reason. Counts the
+    row's lines, errors and labels (as "label:NAME") into `tally`."""
+    where = f"{_place(where)}:{line}" if where else str(line)
+    # Isolated left to right: inside a right-to-left row, "./five.txt:1" would read "five.txt:1/.".
+    no = f"<span class=\"no\" dir=\"ltr\">{html.escape(where)}</span>"
+    if text is None:
+        tally["errors"] += 1
+        return f"<li class=\"line err\" dir=\"ltr\">{no}error: {html.escape(str(result))}</li>"
+    tally["lines"] += 1
+    if mode == "ner":
+        tally.update("label:" + e["entity_type"] for e in result["entities"])
+        shown, body = text, _ner_line(text, result)
+    else:
+        tally.update("label:" + t["lang"] for t in result["tokens"])
+        shown = " ".join(s["text"] for s in result["spans"])
+        body = _codeswitch_line(result)
+        # Read as Arabizi: the tokens are the converted ones, so show what was written too.
+        if [t["token"] for t in result["tokens"]] != [t["text"] for t in lisanet.tokenize(text)]:
+            body += f"<span class=\"orig\" dir=\"auto\">{html.escape(text)}</span>"
+    return f"<li class=\"line\" dir=\"{_direction(shown)}\">{no}{body}</li>"
+
+
+_PACKAGE = os.path.dirname(os.path.abspath(__file__))
+
+
+def _place(name: str) -> str:
+    """A file name as a row shows it: relative to the working directory when it is under it,
+    else its base name, and the base name of a file shipped in this package (the sample), whose
+    site-packages path would take a third of the row."""
+    if name in ("", "-"):
+        return name
+    path, here = os.path.abspath(name), os.getcwd()
+    if path.startswith(here.rstrip(os.sep) + os.sep) and not path.startswith(_PACKAGE + os.sep):
+        return os.path.relpath(path, here)
+    return os.path.basename(path) or name
+
+
+def _page(mode: str, title: str | None, rows: str, tally: Counter, more: int | None = None) -> Rendered:
+    # rows: every row followed by a newline; more: the limit, when the input had more items.
     title = title or ("lisanet entities" if mode == "ner" else "lisanet languages")
-    rows, counts, lines, errors = [], Counter(), 0, 0
-    for where, line, text, result in items:
-        where = f"{where}:{line}" if where else str(line)
-        no = f"<span class=\"no\">{html.escape(where)}</span>"
-        if text is None:
-            errors += 1
-            rows.append(f"<li class=\"line err\" dir=\"ltr\">{no}error: {html.escape(str(result))}</li>")
-            continue
-        lines += 1
-        if mode == "ner":
-            counts.update(e["entity_type"] for e in result["entities"])
-            shown, body = text, _ner_line(text, result)
-        else:
-            counts.update(t["lang"] for t in result["tokens"])
-            shown = " ".join(s["text"] for s in result["spans"])
-            body = _codeswitch_line(result)
-            # Read as Arabizi: the tokens are the converted ones, so show what was written too.
-            if [t["token"] for t in result["tokens"]] != [t["text"] for t in lisanet.tokenize(text)]:
-                body += f"<span class=\"orig\" dir=\"auto\">{html.escape(text)}</span>"
-        rows.append(f"<li class=\"line\" dir=\"{_direction(shown)}\">{no}{body}</li>")
+    counts = Counter({k[6:]: v for k, v in tally.items() if k.startswith("label:")})
     table = _ENTITY_COLOURS if mode == "ner" else _LANG_COLOURS
     what = "entities" if mode == "ner" else "tokens"
+    lines, errors, skipped = tally["lines"], tally["errors"], tally["skipped"]
     summary = f"{lines:,} lines, {sum(counts.values()):,} {what}" + (f", {errors:,} errors" if errors else "")
+    if skipped:
+        summary += f", {skipped:,} items skipped (None or NaN)"
+    if more is not None:
+        summary += f"; the first {more:,} items of a longer input (--limit 0 shows all)"
     legend = "".join(_chip(k, _colour(k, table), v) for k, v in sorted(counts.items(), key=lambda kv: (-kv[1], kv[0])))
     body = (
         f"<h1>{html.escape(title)}</h1>\n<div class=\"summary\">{summary}</div>\n"
-        f"<div class=\"legend\">{legend}</div>\n<ol>\n" + "\n".join(rows) + "\n</ol>\n"
+        f"<div class=\"legend\">{legend}</div>\n<ol>\n{rows or chr(10)}</ol>\n"
     )
     return Rendered(body, title)
 
 
-def _items(text_or_results, call):
+def _check_mode(mode: str) -> None:
+    if mode not in ("ner", "codeswitch"):
+        raise ValueError(f"mode must be 'ner' or 'codeswitch', not {mode!r}")
+
+
+class _RowSink(Sink):
+    def __init__(self, task, source, call, mode):
+        super().__init__(task, source, call)
+        self.mode = mode
+        self.tally = Counter()
+
+    def add(self, line, text, fields, result):
+        self.parts.append((_row(self.mode, self.source, line, text, result, self.tally) + "\n").encode())
+
+    def add_error(self, line, reason, fields):
+        self.parts.append((_row(self.mode, self.source, line, None, reason, self.tally) + "\n").encode())
+
+
+class Page(Output):
+    """`render`: the first `limit` items as one HTML page, written at the end."""
+
+    suffix = ".html"
+    gathers = True
+    resumable = False  # the page is written in one go, from what a limit keeps
+
+    def __init__(self, mode: str, title: str | None, limit: int | None):
+        _check_mode(mode)
+        self.mode = mode
+        self.title = title
+        self.limit = limit
+
+    def sink(self, task, source, call):
+        return _RowSink(task, source, call, self.mode)
+
+    def finish(self, data, totals):
+        more = self.limit if totals.cut else None
+        return _page(self.mode, self.title, data.decode(), totals.tally, more).html.encode()
+
+
+def _items(text_or_results, call, mode: str, tally: Counter):
     if isinstance(text_or_results, str):
         text_or_results = text_or_results.split("\n")
     for n, item in enumerate(text_or_results, 1):
-        if isinstance(item, str):
+        if item is None or (isinstance(item, float) and item != item):
+            tally["skipped"] += 1  # a missing value, e.g. a pandas Series with gaps
+        elif isinstance(item, str):
             yield "", n, item, call(item)
         elif isinstance(item, tuple) and len(item) == 2:  # (text, result)
-            yield "", n, item[0], item[1]
+            yield "", n, item[0], _of_kind(item[1], mode, n)
         elif isinstance(item, dict) and "error" in item and "result" not in item:  # a command's error record
             yield item.get("file", ""), item.get("line", n), None, item["error"]
         elif isinstance(item, dict) and "result" in item:  # a record written by the command
+            result = _of_kind(item["result"], mode, n)
             text = item.get("text")
             if not isinstance(text, str):
-                text = _joined(item["result"])
-            yield item.get("file", ""), item.get("line", n), text, item["result"]
+                text = _joined(result)
+            yield item.get("file", ""), item.get("line", n), text, result
         elif isinstance(item, dict) and "tokens" in item:  # a bare run_ner / run_codeswitch result
-            yield "", n, _joined(item), item
+            yield "", n, _joined(_of_kind(item, mode, n)), item
         else:
             raise TypeError(f"cannot render item {n} of type {type(item).__name__}")
+
+
+def _of_kind(result, mode: str, n: int):
+    """The result, when it is one that `mode` shows; else a ValueError that says which mode does."""
+    if isinstance(result, dict) and ("entities" if mode == "ner" else "spans") in result and "tokens" in result:
+        return result
+    if isinstance(result, dict) and "spans" in result:
+        hint = "a code-switch result: render it with mode='codeswitch'"
+    elif isinstance(result, dict) and "entities" in result:
+        hint = "an entity result: render it with mode='ner'"
+    else:
+        hint = f"a {type(result).__name__}, not a run_ner or run_codeswitch result"
+    raise ValueError(f"item {n} cannot be shown with mode={mode!r}: its result is {hint}")
 
 
 def _joined(result: dict) -> str:
@@ -197,8 +292,12 @@ def render(text_or_results, mode: str = "ner", title: str | None = None) -> Rend
 
     text_or_results: a str (one item per line), or an iterable of str, of (text, result) pairs,
     of records written by the `lisanet` command, or of results of run_ner / run_codeswitch.
+    None and NaN items (gaps in a pandas Series) are skipped and counted on the page; a result
+    of the other mode's kind raises ValueError, anything else TypeError.
     """
-    if mode not in ("ner", "codeswitch"):
-        raise ValueError(f"mode must be 'ner' or 'codeswitch', not {mode!r}")
-    call = lisanet.run_ner if mode == "ner" else lisanet.run_codeswitch
-    return render_pairs(_items(text_or_results, call), mode=mode, title=title)
+    _check_mode(mode)
+    call = COMMANDS[mode].call(Options())
+    tally: Counter = Counter()
+    rows = "".join(_row(mode, where, line, text, result, tally) + "\n"
+                   for where, line, text, result in _items(text_or_results, call, mode, tally))
+    return _page(mode, title, rows, tally)

@@ -3,6 +3,7 @@ import csv
 import gzip
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -96,18 +97,43 @@ def test_text_output_of_entities_and_spans(chat, capsysbinary):
     assert out.split("\n")[4].startswith("[darija] كنت ف")
 
 
+FULL = "confidence,token,index,char_offset,entries,stem,semantic"
+
+
+@pytest.mark.parametrize(
+    "argv, expected",
+    [
+        ([], "wach/-/-  10:30/-/TIME"),  # the full record: token/first reading's language/semantic label
+        (["--mode", "full"], "wach/-/-  10:30/-/TIME"),
+        (["--fields", FULL], "wach/-/-  10:30/-/TIME"),  # every key of the full record, in any order
+        (["--fields", FULL + ",lang"], "0.0/wach/0/[]/-/-/-  0.6/10:30/5/[]/-/TIME/-"),
+        (["--fields", "token,lang"], "wach/-  10:30/-"),
+        (["--mode", "compact"], "wach/-  10:30/-"),
+        (["--mode", "ner"], "[TIME: 10:30]"),
+    ],
+)
+def test_analyze_text_follows_the_options_that_shaped_the_result(argv, expected, tmp_path, capsysbinary):
+    path = tmp_path / "w.txt"
+    path.write_text("wach 10:30\n")
+    code, out, _ = run(["analyze", path, "--text", *argv], capsysbinary)
+    assert (code, out) == (0, expected + "\n")
+
+
 BAD_INPUTS = [
-    # (file name, bytes, extra argv, expected records as (line, error reason or result text))
+    # (file name, bytes, extra argv, expected records as (line, error reason or None for a result,
+    # the input's own fields that the record carries))
     ("bad.txt", b"wach\n\xff\xfe oops\r\nhna\n", [],
-     [(1, None), (2, "invalid UTF-8 at byte 0"), (3, None)]),
+     [(1, None, {"text": "wach"}), (2, "invalid UTF-8 at byte 0", {}), (3, None, {"text": "hna"})]),
     ("bad.jsonl",
      b'{"text": "wach", "id": 1}\n[1, 2]\n{"id": 3}\n{"text": 4}\nnot json\n\n{"text": "\xff"}\n{"text": "hna"}\n',
      [],
-     [(1, None), (2, "not a JSON object but list"), (3, "no field 'text'"),
-      (4, "field 'text' is not a string"), (5, "invalid JSON"), (6, "empty line"),
-      (7, "invalid UTF-8"), (8, None)]),
+     [(1, None, {"text": "wach", "id": 1}), (2, "not a JSON object but list", {}), (3, "no field 'text'", {"id": 3}),
+      (4, "field 'text' is not a string", {"text": 4}), (5, "invalid JSON", {}), (6, "empty line", {}),
+      (7, "invalid UTF-8", {}), (8, None, {"text": "hna"})]),
     ("bad.csv", b'id,message\n1,wach\n2\n3,"\xff"\n4,"two\nlines"\n5,hna\n', ["--column", "message"],
-     [(2, None), (3, "row has no column 'message'"), (4, "invalid UTF-8"), (5, None), (7, None)]),
+     [(2, None, {"id": "1", "message": "wach"}), (3, "row has no column 'message'", {"id": "2"}),
+      (4, "invalid UTF-8", {"id": "3", "message": "\ufffd"}), (5, None, {"id": "4", "message": "two\nlines"}),
+      (7, None, {"id": "5", "message": "hna"})]),
 ]
 
 
@@ -117,13 +143,14 @@ def test_bad_items_become_error_records_in_place(name, data, argv, expected, tmp
     path.write_bytes(data)
     code, out, err = run(["detect-script", path, *argv], capsysbinary)
     got = records(out)
-    assert [r["line"] for r in got] == [line for line, _ in expected]
-    for record, (_, reason) in zip(got, expected):
+    assert [r["line"] for r in got] == [line for line, _, _ in expected]
+    for record, (_, reason, fields) in zip(got, expected):
+        assert {k: v for k, v in record.items() if k not in ("file", "line", "result", "error")} == fields
         if reason is None:
-            assert record["result"] == "latin"
+            assert list(record)[-1] == "result" and record["result"] == "latin"
         else:
-            assert set(record) == {"file", "line", "error"} and record["error"].startswith(reason)
-    n_bad = sum(reason is not None for _, reason in expected)
+            assert list(record)[-1] == "error" and record["error"].startswith(reason)
+    n_bad = sum(reason is not None for _, reason, _ in expected)
     assert code == 1
     assert f"{n_bad} of {len(expected)} items had errors" in err
 
@@ -133,9 +160,9 @@ def test_strict_stops_at_the_first_bad_item(name, data, argv, expected, tmp_path
     path = tmp_path / name
     path.write_bytes(data)
     code, out, err = run(["detect-script", "--strict", path, *argv], capsysbinary)
-    first_bad = next(line for line, reason in expected if reason)
+    first_bad = next(line for line, reason, _ in expected if reason)
     assert code == 1
-    assert [r["line"] for r in records(out)] == [line for line, _ in expected if line < first_bad]
+    assert [r["line"] for r in records(out)] == [line for line, _, _ in expected if line < first_bad]
     assert f"{path}:{first_bad}:" in err and "--strict" in err
 
 
@@ -285,8 +312,19 @@ def test_stats_counts(chat, capsysbinary):
     assert f"lines {len(LINES)}" in table and "PERSON" in table and "unknown words" in table
 
 
+def test_stats_counts_a_refused_text_as_an_error_only(tmp_path, capsysbinary):
+    # A lone surrogate (legal in JSON, refused by lisanet) makes the item an error, not a line.
+    path = tmp_path / "in.jsonl"
+    path.write_text('{"text": "a\\ud800b"}\n{"text": "wach"}\n')
+    code, out, _ = run(["stats", "--json", path], capsysbinary)
+    s = json.loads(out)
+    assert code == 1
+    assert (s["lines"], s["errors"]) == (1, 1)
+    assert sum(v["lines"] for v in s["scripts"].values()) == 1 and s["scripts"]["latin"]["share"] == 100.0
+
+
 def test_help_of_every_subcommand_has_an_example(capsysbinary):
-    from lisanet_tools.cli import COMMANDS
+    from lisanet_tools.commands import COMMANDS
 
     for command in COMMANDS:
         assert main([command, "--help"]) == 0
@@ -313,3 +351,51 @@ def test_lines_longer_than_a_chunk_stay_whole(small_chunks, tmp_path, capsysbina
     code, out, _ = run(["normalize-arabic", path], capsysbinary)
     assert code == 0
     assert [(r["line"], r["text"]) for r in records(out)] == [(1, long), (2, "salam"), (3, long)]
+
+
+def test_version(capsys):
+    assert main(["--version"]) == 0
+    assert capsys.readouterr().out == f"lisanet {lisanet.__version__}\n"
+
+
+def in_a_terminal(argv, rows, columns, stdin=None):
+    """Runs the console script with stdout and stderr on a terminal of the given size; returns
+    what the terminal shows."""
+    import fcntl
+    import pty
+    import struct
+    import termios
+
+    exe = shutil.which("lisanet", path=os.path.dirname(sys.executable))
+    main_end, child_end = pty.openpty()
+    fcntl.ioctl(child_end, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
+    proc = subprocess.Popen([exe, *argv], stdin=stdin or subprocess.DEVNULL, stdout=child_end, stderr=child_end)
+    os.close(child_end)
+    shown = b""
+    while True:
+        try:
+            part = os.read(main_end, 65536)
+        except OSError:  # the child's end closed
+            break
+        if not part:
+            break
+        shown += part
+    os.close(main_end)
+    assert proc.wait(60) == 0
+    return shown.decode("utf-8")
+
+
+@pytest.mark.skipif(not sys.platform.startswith("linux"), reason="a pseudo-terminal of a chosen size")
+def test_progress_shows_bytes_percentage_and_time_left_and_never_mixes_with_records(chat, tmp_path):
+    out = tmp_path / "out.jsonl"
+    shown = in_a_terminal(["ner", str(chat), "-o", str(out)], 24, 100)
+    size = f"{chat.stat().st_size}/{chat.stat().st_size}"
+    assert re.search(rf"100%\|[^|]*\| {size} \[\d\d:\d\d<\d\d:\d\d, .*, {len(LINES)} items\]", shown)
+    # Records on the same terminal: no bar among them.
+    shown = in_a_terminal(["detect-script", str(chat)], 24, 100)
+    assert [json.loads(line)["line"] for line in shown.splitlines()] == list(range(1, len(LINES) + 1))
+    # A terminal that reports no size: a plain counter, one line.
+    shown = in_a_terminal(["ner", str(chat), "-o", str(out)], 0, 0)
+    total = chat.stat().st_size / 1e6
+    assert shown.endswith(f"\r{len(LINES)} items, {total:.1f} of {total:.1f} MB (100%)\r\n")
+    assert "|" not in shown and "\x1b" not in shown

@@ -58,6 +58,19 @@ def test_run_bag_maps_partitions_in_order(cluster):
         got = run_bag(dask_bag.from_sequence(items, npartitions=5), "ner", labels=["PERSON"]).compute()
     assert got[:40] == [{"text": t, "result": lisanet.run_ner(t, ["PERSON"])} for t in items[:40]]
     assert got[40:] == [{"text": "wach", "id": 1, "result": lisanet.run_ner("wach", ["PERSON"])},
-                        {"error": "not a str or a dict with a str field 'text'"}]
+                        {"id": 2, "error": "not a str or a dict with a str field 'text'"}]
     with pytest.raises(ValueError, match="command"):
         run_bag(dask_bag.from_sequence([]), "pos")
+
+
+def test_run_bag_keeps_an_input_field_named_result_as_the_command_does(tmp_path, capsys):
+    from lisanet_tools import run_bag
+
+    item = {"text": "wach", "result": "old", "file": "f.txt"}
+    (got,) = run_bag(dask_bag.from_sequence([item]), "detect-script").compute(scheduler="sync")
+    assert got == {"text": "wach", "input_result": "old", "file": "f.txt", "result": "latin"}
+    path = tmp_path / "in.jsonl"
+    path.write_text(json.dumps(item) + "\n")
+    assert main(["detect-script", str(path)]) == 0
+    (record,) = [json.loads(line) for line in capsys.readouterr().out.splitlines()]
+    assert (record["input_result"], record["result"]) == (got["input_result"], got["result"])

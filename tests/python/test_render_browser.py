@@ -113,3 +113,19 @@ def test_language_spans_are_coloured_and_labelled(browser, tmp_path):
     assert len(set(colours.values())) == len(colours)  # one colour per language
     legend = browser.find_element(By.CSS_SELECTOR, ".legend").text
     assert all(lang in legend for lang in colours)
+
+
+@pytest.mark.parametrize("name, label", [("-", "-:1"), ("{tmp}/data/.five.txt", "data/.five.txt:1")])
+def test_a_row_place_reads_left_to_right_in_a_right_to_left_row(name, label, browser, tmp_path, monkeypatch):
+    monkeypatch.chdir(tmp_path)
+    page = tmp_path / "places.html"
+    record = {"file": name.format(tmp=tmp_path), "line": 1, "text": LINES[0], "result": lisanet.run_ner(LINES[0])}
+    render([record]).save(page)
+    browser.get(page.as_uri())
+    shown, lefts, row = browser.execute_script(
+        "const no = document.querySelector('li.line .no'); const t = no.firstChild;"
+        "const r = document.createRange();"
+        "const left = i => { r.setStart(t, i); r.setEnd(t, i + 1); return r.getBoundingClientRect().left; };"
+        "return [t.data, [...t.data].map((c, i) => left(i)), getComputedStyle(no.parentNode).direction];")
+    assert (shown, row) == (label, "rtl")
+    assert lefts == sorted(lefts)  # each character right of the one before: not turned around by the row

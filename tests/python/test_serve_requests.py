@@ -88,6 +88,13 @@ BAD_REQUESTS = [
      "argument 'profile': 'int' object cannot be converted to 'str'"),
     ("/v1/tokenize", "application/json", b'{"text": "a", "profile": null}', 422, "wrong_type",
      "argument 'profile': 'NoneType' object cannot be converted to 'str'"),
+    # Names the library does not know inside an option: the command's own messages.
+    ("/v1/ner", "application/json", b'{"text": "a", "labels": ["PERSON", "PERSONN"]}', 422, "unknown_value",
+     "unknown entity type 'PERSONN' in labels; the entity types are: URL, TIME, ..."),
+    ("/v1/analyze", "application/json", b'{"text": "a", "fields": ["token", "lemma", "pos"]}', 422, "unknown_value",
+     "unknown fields 'lemma', 'pos' in fields; the fields are: token, index, ..."),
+    ("/v1/analyze", "application/json", b'{"text": "a", "mode": "fulll"}', 422, "unknown_value",
+     "unknown mode 'fulll' in mode; the modes are: full, compact, codeswitch, ner"),
     # Unknown options, named; an option of another task is unknown here.
     ("/v1/ner", "application/json", b'{"text": "a", "config": {"disable_lexicon": true}}', 422, "unknown_option",
      "unknown option 'config' for ner; it takes text or texts, and the options labels, disable_lexicon, "
@@ -274,9 +281,10 @@ def test_a_client_that_does_not_read_its_response_is_dropped():
             body = json.dumps({"texts": texts}, ensure_ascii=False).encode()
             sock.sendall(b"POST /v1/analyze HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
                          b"Content-Length: %d\r\n\r\n%s" % (len(body), body))
+            first = sock.recv(1)  # the answer has begun: the server holds the connection and the response
             # The server gives up after its timeout and lets the connection and the response go.
             assert server.wait_for_connections(0, timeout=60) == 0
-            received = read_until_closed(sock)
+            received = first + read_until_closed(sock)
     head, _, rest = received.partition(b"\r\n\r\n")
     assert head.startswith(b"HTTP/1.1 200")
     length = int(next(line.split(b":")[1] for line in head.split(b"\r\n") if line.lower().startswith(b"content-length")))

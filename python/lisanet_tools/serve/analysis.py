@@ -1,8 +1,11 @@
 """What the server runs: one task over a list of texts, with the task's options and a profile.
 
-This is the only module of the server that calls the analysis functions. The HTTP side hands it
-plain values decoded from JSON; it checks them with the functions themselves (so a wrong type gets
-the library's own message, raised before any work) and returns the functions' results unchanged.
+This is the only module of the server that calls the analysis functions. The tasks, their options
+and the check of the options' values are the command's (lisanet_tools.commands): the API takes
+each option under its command-line name without the dashes. The HTTP side hands this module plain
+values decoded from JSON; their types are checked by the functions themselves (so a wrong type
+gets the library's own message, raised before any work), and the results are the functions'
+results, unchanged.
 """
 from __future__ import annotations
 
@@ -14,21 +17,28 @@ import lisanet
 import orjson
 
 import lisanet_tools
-from lisanet_tools.tasks import NER_SWITCHES, PLAIN_CALLS
+from lisanet_tools.commands import COMMANDS, NER_SWITCHES, RECORD_COMMANDS, TEXT, Options, check_options
 
 PROFILES = ("chat", "reference")
 
-# The API's tasks are the command's subcommands that give one result per text, in the order the
-# command lists them, and the function each one calls.
-FUNCTIONS = {**{task: PLAIN_CALLS[task] for task in (
-    "detect-script", "normalize-arabic", "arabizi", "normalize", "tokenize", "lookup", "codeswitch")},
-    "ner": "run_ner", "analyze": "analyze"}
-TASKS = tuple(FUNCTIONS)
+# The API's tasks: the subcommands that give one result per text, in the command's order.
+TASKS = RECORD_COMMANDS
 
-# Each task's own options, named as the command's options are (its --flags without the dashes).
-TASK_OPTIONS: dict[str, tuple[str, ...]] = {task: () for task in TASKS}
-TASK_OPTIONS["ner"] = ("labels", *NER_SWITCHES)
-TASK_OPTIONS["analyze"] = ("mode", "fields")
+
+def _option_names(arguments) -> tuple[str, ...]:
+    """A subcommand's options as the API names them: an argparse dest, or a switch's own name."""
+    names = []
+    for flags, settings in arguments:
+        if (flags, settings) == TEXT:
+            continue  # how the command prints a result, not what it computes
+        if settings.get("action") == "append_const":
+            names.append(settings["const"])
+        else:
+            names.append(settings.get("dest") or flags[0].lstrip("-").replace("-", "_"))
+    return tuple(names)
+
+
+TASK_OPTIONS: dict[str, tuple[str, ...]] = {task: _option_names(COMMANDS[task].arguments) for task in TASKS}
 
 # Options every task takes.
 COMMON_OPTIONS = ("profile",)
@@ -42,14 +52,20 @@ PROFILED = hasattr(lisanet_tools, "run_ner")
 # request would only oversubscribe the cores.
 ENGINE = PROFILED and hasattr(lisanet_tools, "pipe")
 
+# The module function behind each task.
+_FUNCTIONS = {"detect-script": "detect_script", "normalize-arabic": "normalize_arabic", "arabizi": "arabizi_to_arabic",
+              "normalize": "normalize", "tokenize": "tokenize", "lookup": "lookup", "codeswitch": "run_codeswitch",
+              "ner": "run_ner", "analyze": "analyze"}
+
 
 class OptionError(Exception):
     """A value the task refuses; `option` names the body key it came from ("text" for a text)."""
 
-    def __init__(self, message: str, option: str, index: int | None = None):
+    def __init__(self, message: str, option: str, index: int | None = None, code: str = "wrong_type"):
         super().__init__(message)
         self.option = option
         self.index = index
+        self.code = code
 
 
 def options_of(task: str) -> tuple[str, ...]:
@@ -57,7 +73,7 @@ def options_of(task: str) -> tuple[str, ...]:
 
 
 def _function(task: str, profile: str) -> Callable:
-    name = FUNCTIONS[task]
+    name = _FUNCTIONS[task]
     if PROFILED:
         return functools.partial(getattr(lisanet_tools, name), profile=profile)
     return getattr(lisanet, name)
@@ -72,6 +88,14 @@ def _probe(option: str, call: Callable[[], Any]) -> None:
         raise OptionError(str(e), option) from None
 
 
+def _check(task: str, option: str, options: Options) -> None:
+    """The command's check of the names inside one option (entity types, fields, modes)."""
+    try:
+        check_options(task, options)
+    except ValueError as e:
+        raise OptionError(str(e), option, code="unknown_value") from None
+
+
 @dataclass(frozen=True)
 class Request:
     """A checked request: the function for its task and profile, and the call to make per text."""
@@ -83,12 +107,13 @@ class Request:
     options: dict[str, Any]  # the function's own options, as the function names them
 
 
-def prepare(task: str, options: dict[str, Any], default_profile: str) -> Request:
+def prepare(task: str, given: dict[str, Any], default_profile: str) -> Request:
     """Checks the options of a task (their names were checked by the caller) and builds its call.
 
-    Raises OptionError with the library's message for a value the function refuses.
+    Raises OptionError with the library's message for a value of the wrong type, and with the
+    command's message for a name (entity type, field, mode) the library does not know.
     """
-    profile = options.get("profile", default_profile)
+    profile = given.get("profile", default_profile)
     if not PROFILED:  # the package's functions refuse a bad profile with these words
         if not isinstance(profile, str):
             raise OptionError(f"argument 'profile': '{type(profile).__name__}' object cannot be converted to 'str'",
@@ -97,23 +122,43 @@ def prepare(task: str, options: dict[str, Any], default_profile: str) -> Request
             raise OptionError(f"profile must be 'chat' or 'reference', not {profile!r}", "profile")
     function = _function(task, profile)
     _probe("profile", lambda: function(""))
-    args: tuple = ()
+    options = Options()
     if task == "ner":
-        labels = options.get("labels")
+        labels = given.get("labels")
         _probe("labels", lambda: function("", labels))
         for name in NER_SWITCHES:
-            if name in options:
-                _probe(name, lambda: function("", None, {name: options[name]}))
-        config = {name: True for name in NER_SWITCHES if options.get(name)} or None
-        args = (labels, config) if labels is not None or config else ()
+            if name in given:
+                _probe(name, lambda: function("", None, {name: given[name]}))
+        options = Options(labels=None if labels is None else tuple(labels),
+                          switches=tuple(name for name in NER_SWITCHES if given.get(name)))
+        _check(task, "labels", options)
     elif task == "analyze":
-        mode, fields = options.get("mode"), options.get("fields")
+        mode, fields = given.get("mode"), given.get("fields")
         _probe("mode", lambda: function("", mode))
         _probe("fields", lambda: function("", None, fields))
-        args = (mode, fields) if mode is not None or fields is not None else ()
-    call = (lambda text: function(text, *args)) if args else function
-    names = {"ner": ("labels", "config"), "analyze": ("mode", "fields")}.get(task, ())
-    return Request(task, profile, function, call, {k: v for k, v in zip(names, args) if v is not None})
+        _check(task, "mode", Options(mode=mode))
+        options = Options(mode=mode, fields=None if fields is None else tuple(fields))
+        _check(task, "fields", options)
+    return _request(task, profile, function, options)
+
+
+def _request(task: str, profile: str, function: Callable, options: Options) -> Request:
+    """The call of the task with its options: the command's own, or, while the command table
+    knows no profile, the same arguments to the profile's function."""
+    if task == "ner":
+        labels = list(options.labels) if options.labels is not None else None
+        config = dict.fromkeys(options.switches, True) or None
+        arguments = {"labels": labels, "config": config}
+    elif task == "analyze":
+        arguments = {"mode": options.mode, "fields": list(options.fields) if options.fields is not None else None}
+    else:
+        arguments = {}
+    arguments = {k: v for k, v in arguments.items() if v is not None}
+    if PROFILED:
+        call = functools.partial(function, **arguments) if arguments else function
+    else:
+        call = COMMANDS[task].call(options)
+    return Request(task, profile, function, call, arguments)
 
 
 def check_texts(request: Request, texts: list[Any], option: str) -> None:

@@ -266,7 +266,7 @@ class Service:
             analysis.check_texts(prepared, texts, "text" if one else "texts")
         except analysis.OptionError as e:
             extra = {"option": e.option} if e.index is None else {"option": e.option, "index": e.index}
-            raise ApiError(422, "wrong_type", str(e), **extra) from None
+            raise ApiError(422, e.code, str(e), **extra) from None
         results = _run(analysis.run_json, prepared, texts)
         # The array is spliced in as it comes: the results are never decoded again.
         return b'{"result":' + results[1:-1] + b"}" if one else b'{"results":' + results + b"}"

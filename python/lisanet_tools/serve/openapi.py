@@ -6,10 +6,9 @@ from typing import Any
 
 import lisanet
 
-from lisanet_tools.cli import COMMANDS, SWITCH_HELP
+from lisanet_tools.commands import ANALYZE_FIELDS, ANALYZE_MODES, COMMANDS, ENTITY_LABELS, NER_SWITCHES, SWITCH_HELP
 from lisanet_tools.serve import analysis
 from lisanet_tools.serve.settings import Settings
-from lisanet_tools.tasks import NER_SWITCHES
 
 ARABIC = "صيفط ليا الرقم ديال الحاج محمد ف الدار البيضاء"
 ARABIZI = "wach nta mzyan?"
@@ -27,14 +26,13 @@ EXAMPLES: dict[str, tuple[str, dict[str, Any]]] = {
     "analyze": (ARABIC, {"mode": "compact"}),
 }
 
+# The JSON form of each option of the command table; the descriptions are the command's help.
 OPTION_SCHEMAS: dict[str, dict[str, Any]] = {
-    "labels": {"type": ["array", "null"], "items": {"type": "string"},
+    "labels": {"type": ["array", "null"], "items": {"enum": list(ENTITY_LABELS)},
                "description": "keep only these entity types, e.g. [\"PERSON\", \"LOC\", \"DATE\"]"},
-    **{name: {"type": "boolean", "default": False, "description": meaning}
-       for name, meaning in zip(NER_SWITCHES, SWITCH_HELP)},
-    "mode": {"type": ["string", "null"], "examples": ["full", "compact", "codeswitch", "ner"],
-             "description": "full (default), compact, codeswitch or ner"},
-    "fields": {"type": ["array", "null"], "items": {"type": "string"},
+    **{name: {"type": "boolean", "default": False, "description": SWITCH_HELP[name]} for name in NER_SWITCHES},
+    "mode": {"enum": [*ANALYZE_MODES, None], "description": "full (default), compact, codeswitch or ner"},
+    "fields": {"type": ["array", "null"], "items": {"enum": list(ANALYZE_FIELDS)},
                "description": "full mode: only these keys per token, e.g. [\"token\", \"lang\", \"semantic\"]"},
 }
 
@@ -48,8 +46,9 @@ ERRORS = {
             "1,001 texts in one request; the limit is 1,000"),
     "415": ("The body was not sent as JSON.", "not_json",
             "send the body as JSON, with the header Content-Type: application/json"),
-    "422": ("A value of the wrong type, or an unknown option. The message is the library's own for a "
-            "wrong type; `option` names the body key and `index` the text.", "wrong_type",
+    "422": ("A value of the wrong type (the library's own message; code wrong_type), a name the "
+            "library does not know in labels, fields or mode (unknown_value), or an unknown option "
+            "(unknown_option). `option` names the body key and `index` the text.", "wrong_type",
             "argument 'phrase': 'int' object cannot be converted to 'str'"),
 }
 
@@ -84,7 +83,7 @@ def _example_result(task: str, texts: list[str], options: dict[str, Any], profil
 
 
 def _task_path(task: str, settings: Settings) -> dict[str, Any]:
-    summary, example_command = COMMANDS[task]
+    summary, example_command = COMMANDS[task].summary, COMMANDS[task].example
     text, options = EXAMPLES[task]
     texts = [text, ARABIC if text != ARABIC else ARABIZI]
     one = _example_result(task, [text], options, settings.profile)[0]
