@@ -8,7 +8,7 @@
 
 #include "common/unicode_props.h"
 #include "fuzz/fuzz_util.h"
-#include "script/normalize.h"
+#include "script/normalize_arabic.h"
 
 using namespace lisanet;
 

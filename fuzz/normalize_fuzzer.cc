@@ -6,8 +6,8 @@
 
 #include "fuzz/fuzz_util.h"
 #include "script/arabizi.h"
-#include "script/combined_normalization.h"
 #include "script/normalize.h"
+#include "script/normalize_arabic.h"
 #include "script/script.h"
 
 using namespace lisanet;

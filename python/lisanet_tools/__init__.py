@@ -9,7 +9,35 @@ Everything here calls only the nine public functions of the `lisanet` module.
     run_bag(dask.bag.read_text("chat-*.txt"), "ner")     # bag of result records
 """
 
-__all__ = ["Rendered", "render", "run_bag"]
+# lisanet's nine functions with a keyword-only profile: "chat" unless given, and "reference" for
+# exactly what lisanet returns (run_ner(text), run_ner(text, profile="reference")). They are the
+# package's main API, so they are imported eagerly: a lazy attribute would cost every call.
+from lisanet_tools._native import (
+    analyze,
+    arabizi_to_arabic,
+    detect_script,
+    lookup,
+    normalize,
+    normalize_arabic,
+    run_codeswitch,
+    run_ner,
+    tokenize,
+)
+
+__all__ = [
+    "analyze",
+    "run_ner",
+    "run_codeswitch",
+    "lookup",
+    "normalize_arabic",
+    "arabizi_to_arabic",
+    "normalize",
+    "tokenize",
+    "detect_script",
+    "Rendered",
+    "render",
+    "run_bag",
+]
 
 _LAZY = {
     "Rendered": "lisanet_tools.views",

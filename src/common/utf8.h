@@ -84,50 +84,37 @@ inline std::size_t lead_byte_count(std::string_view s) {
   return n;
 }
 
-// Appends the UTF-8 form of cp to out (an escaped byte as U+FFFD).
-inline void append_utf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    if (is_escaped_byte(cp)) cp = kReplacementCharacter;
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
-
-// Writes the UTF-8 form of cp (1 to 4 bytes; an escaped byte as U+FFFD) at out and returns its
-// length.
-inline std::size_t encode_utf8(char32_t cp, char* out) {
+// Writes the UTF-8 form of cp (1 to 4 bytes; an escaped byte as U+FFFD) at out and returns the end
+// of what it wrote. The one encoder of the system: everything that writes UTF-8 goes through it.
+// Returning the end lets a loop of calls advance its cursor by a constant in each case.
+inline char* encode_utf8(char32_t cp, char* out) {
   if (cp < 0x80) {
     out[0] = static_cast<char>(cp);
-    return 1;
+    return out + 1;
   }
   if (cp < 0x800) {
     out[0] = static_cast<char>(0xC0 | (cp >> 6));
     out[1] = static_cast<char>(0x80 | (cp & 0x3F));
-    return 2;
+    return out + 2;
   }
   if (cp < 0x10000) {
     if (is_escaped_byte(cp)) cp = kReplacementCharacter;
     out[0] = static_cast<char>(0xE0 | (cp >> 12));
     out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
     out[2] = static_cast<char>(0x80 | (cp & 0x3F));
-    return 3;
+    return out + 3;
   }
   out[0] = static_cast<char>(0xF0 | (cp >> 18));
   out[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
   out[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
   out[3] = static_cast<char>(0x80 | (cp & 0x3F));
-  return 4;
+  return out + 4;
+}
+
+// Appends the UTF-8 form of cp to out (an escaped byte as U+FFFD).
+inline void append_utf8(std::string& out, char32_t cp) {
+  char bytes[4];
+  out.append(bytes, static_cast<std::size_t>(encode_utf8(cp, bytes) - bytes));
 }
 
 // Decodes a whole text into units (code points and escaped bytes).

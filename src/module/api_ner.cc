@@ -1,18 +1,20 @@
 // run_ner.
-#include "module/builders.h"
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "module/conversions.h"
 #include "module/functions.h"
 #include "module/ner_dict.h"
 #include "ner_mod/ner.h"
 
 namespace lisanet::py {
 
-PyRef run_ner_body(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  PyObject* slots[kMaxParams];
-  extract_arguments(kRunNerSignature, args, nargs, kwnames, slots);
-  const std::string_view phrase = extract_text(slots[0], "phrase");
-  const std::optional<std::vector<std::string>> labels =
-      extract_optional_text_list(slots[1], "labels");
-  const std::optional<SwitchMap> config = extract_optional_switch_map(slots[2], "config");
+PyRef run_ner_body(const Arguments& args) {
+  const std::string_view phrase = to_text(args, 0);
+  const std::optional<std::vector<std::string>> labels = to_optional_text_list(args, 1);
+  const std::optional<SwitchMap> config = to_optional_switch_map(args, 2);
+  [[maybe_unused]] const Profile profile = to_profile(args);  // not passed down yet: functions.h
 
   NerOptions options;
   if (config) {

@@ -1,29 +1,17 @@
 // detect_script, normalize_arabic, arabizi_to_arabic, normalize.
 #include "module/builders.h"
+#include "module/conversions.h"
 #include "module/functions.h"
+#include "module/keys.h"
 #include "script/arabizi.h"
-#include "script/combined_normalization.h"
 #include "script/normalize.h"
+#include "script/normalize_arabic.h"
 #include "script/script.h"
 
 namespace lisanet::py {
 namespace {
 
-const StaticStr kArabic{"arabic"};
-const StaticStr kLatin{"latin"};
-const StaticStr kMixed{"mixed"};
-const StaticStr kUnknown{"unknown"};
-
-const StaticStr kNormalizeArabic{"normalize_arabic"};
-const StaticStr kArabiziToArabic{"arabizi_to_arabic"};
-const StaticStr kNone{"none"};
-
-const StaticStr kOriginal{"original"};
-const StaticStr kNormalized{"normalized"};
-const StaticStr kScript{"script"};
-const StaticStr kMethod{"method"};
-
-const StaticStr& script_str(Script script) {
+const StaticStr& script_label(Script script) {
   switch (script) {
     case Script::kArabic:
       return kArabic;
@@ -37,14 +25,14 @@ const StaticStr& script_str(Script script) {
   return kUnknown;
 }
 
-const StaticStr& method_str(NormalizeMethod method) {
+const StaticStr& method_label(NormalizeMethod method) {
   switch (method) {
     case NormalizeMethod::kNormalizeArabic:
       return kNormalizeArabic;
     case NormalizeMethod::kArabiziToArabic:
       return kArabiziToArabic;
     case NormalizeMethod::kMixed:
-      return kMixed;  // the same word as the script label
+      return kMixed;
     case NormalizeMethod::kNone:
       break;
   }
@@ -53,32 +41,32 @@ const StaticStr& method_str(NormalizeMethod method) {
 
 }  // namespace
 
-PyRef detect_script_body(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  const std::string_view text = extract_single_text(kDetectScriptSignature, args, nargs, kwnames);
-  return PyRef::borrow(script_str(detect_script(text)).get());
+PyRef detect_script_body(const Arguments& args) {
+  const std::string_view text = to_text(args, 0);
+  [[maybe_unused]] const Profile profile = to_profile(args);  // not passed down yet: functions.h
+  return make_label(script_label(detect_script(text)));
 }
 
-PyRef normalize_arabic_body(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  const std::string_view text =
-      extract_single_text(kNormalizeArabicSignature, args, nargs, kwnames);
+PyRef normalize_arabic_body(const Arguments& args) {
+  const std::string_view text = to_text(args, 0);
+  [[maybe_unused]] const Profile profile = to_profile(args);  // not passed down yet: functions.h
   return make_text(normalize_arabic(text));
 }
 
-PyRef arabizi_to_arabic_body(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  const std::string_view text =
-      extract_single_text(kArabiziToArabicSignature, args, nargs, kwnames);
+PyRef arabizi_to_arabic_body(const Arguments& args) {
+  const std::string_view text = to_text(args, 0);
+  [[maybe_unused]] const Profile profile = to_profile(args);  // not passed down yet: functions.h
   return make_text(arabizi_to_arabic(text));
 }
 
-PyRef normalize_body(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  const std::string_view text = extract_single_text(kNormalizeSignature, args, nargs, kwnames);
+PyRef normalize_body(const Arguments& args) {
+  const std::string_view text = to_text(args, 0);
+  [[maybe_unused]] const Profile profile = to_profile(args);  // not passed down yet: functions.h
   const Normalization result = normalize(text);
-  PyRef dict = new_result_dict();
-  set_text(dict.get(), kOriginal, text);
-  set_text(dict.get(), kNormalized, result.normalized);
-  set_label(dict.get(), kScript, script_str(result.script));
-  set_label(dict.get(), kMethod, method_str(result.method));
-  return dict;
+  return make_dict({{kOriginal, make_text(text)},
+                    {kNormalized, make_text(result.normalized)},
+                    {kScript, make_label(script_label(result.script))},
+                    {kMethod, make_label(method_label(result.method))}});
 }
 
 }  // namespace lisanet::py

@@ -1,16 +1,8 @@
 #include "module/builders.h"
 
-#include "common/errors.h"
-#include "module/call_frame.h"
+#include "module/python_errors.h"
 
 namespace lisanet::py {
-
-void api_call_failed() {
-  // Out of memory while building a result is the caller's to handle, as it is in the core.
-  if (PyErr_ExceptionMatches(PyExc_MemoryError)) throw PythonError{};
-  if (PyErr_Occurred()) PyErr_Print();
-  throw FatalError("Python API call failed");
-}
 
 PyObject* StaticStr::get() const {
   if (object_ == nullptr) {
@@ -59,6 +51,14 @@ PyRef new_list(std::size_t size) {
 
 void set_item(PyObject* dict, const StaticStr& key, PyRef value) {
   if (PyDict_SetItem(dict, key.get(), value.get()) < 0) throw_python_error();
+}
+
+PyRef make_dict(std::initializer_list<Item> items) {
+  PyRef dict = new_result_dict();
+  for (const Item& item : items) {
+    if (PyDict_SetItem(dict.get(), item.key.get(), item.value.get()) < 0) throw_python_error();
+  }
+  return dict;
 }
 
 }  // namespace lisanet::py

@@ -1,8 +1,11 @@
 // Result building: the small set of value kinds from which every result is made. Keys and fixed
-// labels are StaticStr: created and interned once, then reused by every call.
+// labels are StaticStr (all of them defined in keys.h): created and interned once, then reused by
+// every call.
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,10 +29,6 @@ class StaticStr {
   mutable PyObject* object_ = nullptr;
 };
 
-// A failed object creation: a pending MemoryError ends the call as it is; any other pending error
-// is printed and the fatal internal error "Python API call failed" thrown.
-[[noreturn]] void api_call_failed();
-
 PyRef make_text(std::string_view utf8);
 PyRef make_float(double value);
 PyRef make_count(std::uint64_t value);
@@ -42,38 +41,34 @@ inline PyRef make_optional_text(std::optional<std::string_view> utf8) {
 PyRef new_result_dict();
 PyRef new_list(std::size_t size);
 
+// A fixed label, shared by every result.
+inline PyRef make_label(const StaticStr& label) { return PyRef::borrow(label.get()); }
+
+// The label among `labels` (StaticStr objects, or pointers to them) whose text is `text`, shared
+// by every result; a text that is none of them is still returned, as a new str.
+inline const StaticStr& label_of(const StaticStr& label) { return label; }
+inline const StaticStr& label_of(const StaticStr* label) { return *label; }
+template <typename Labels>
+PyRef make_label(const Labels& labels, std::string_view text) {
+  for (const auto& entry : labels) {
+    const StaticStr& label = label_of(entry);
+    if (label.text() == text) return make_label(label);
+  }
+  return make_text(text);
+}
+
 // Inserts key -> value; a failed insertion ends the call with its Python error.
 void set_item(PyObject* dict, const StaticStr& key, PyRef value);
 
-inline void set_text(PyObject* dict, const StaticStr& key, std::string_view value) {
-  set_item(dict, key, make_text(value));
-}
-inline void set_label(PyObject* dict, const StaticStr& key, const StaticStr& value) {
-  set_item(dict, key, PyRef::borrow(value.get()));
-}
-inline void set_optional_text(PyObject* dict, const StaticStr& key,
-                              std::optional<std::string_view> value) {
-  set_item(dict, key, make_optional_text(value));
-}
-inline void set_optional_text(PyObject* dict, const StaticStr& key,
-                              const std::optional<std::string>& value) {
-  set_item(dict, key, value ? make_text(*value) : make_none());
-}
-inline void set_float(PyObject* dict, const StaticStr& key, double value) {
-  set_item(dict, key, make_float(value));
-}
-inline void set_count(PyObject* dict, const StaticStr& key, std::uint64_t value) {
-  set_item(dict, key, make_count(value));
-}
-inline void set_bool(PyObject* dict, const StaticStr& key, bool value) {
-  set_item(dict, key, make_bool(value));
-}
-inline void set_list(PyObject* dict, const StaticStr& key, PyRef list) {
-  set_item(dict, key, std::move(list));
-}
-inline void set_dict(PyObject* dict, const StaticStr& key, PyRef value) {
-  set_item(dict, key, std::move(value));
-}
+// One key and its value, for make_dict.
+struct Item {
+  const StaticStr& key;
+  PyRef value;
+};
+
+// A result dict of these items, keys in the order given. The values are made before the dict, in
+// order; on any failure everything made so far is released.
+PyRef make_dict(std::initializer_list<Item> items);
 
 // A list of the records' length, each converted by build(record) -> PyRef, in order.
 template <typename Records, typename Build>

@@ -6,7 +6,8 @@
 #include <new>
 
 #include "common/errors.h"
-#include "module/arguments.h"
+#include "module/python_errors.h"
+#include "module/text_arguments.h"
 
 namespace lisanet::py {
 namespace {
@@ -19,6 +20,8 @@ constexpr const char* kGenericFatalText = "lisanet: an internal error occurred";
   std::abort();
 }
 
+const char* fatal_internal_error_name = "lisanet.FatalInternalError";
+
 // Created on first need and kept while the module's interpreter owns it; deliberately not a module
 // attribute.
 PyObject* fatal_internal_error = nullptr;
@@ -26,9 +29,10 @@ PyObject* fatal_internal_error = nullptr;
 PyObject* fatal_internal_error_type() noexcept {
   if (fatal_internal_error == nullptr) {
     fatal_internal_error = PyErr_NewExceptionWithDoc(
-        "lisanet.FatalInternalError",
-        "A failure inside lisanet that no call can recover from, such as an embedded document that "
-        "cannot be read. Derived from BaseException so that 'except Exception' does not hide it.",
+        fatal_internal_error_name,
+        "A failure inside lisanet that no call can recover from, such as a Python API call that "
+        "fails for another reason than memory. Derived from BaseException so that 'except "
+        "Exception' does not hide it.",
         PyExc_BaseException, nullptr);
     if (fatal_internal_error == nullptr) {
       terminate_escaped("Failed to initialize new exception type.");
@@ -37,19 +41,7 @@ PyObject* fatal_internal_error_type() noexcept {
   return fatal_internal_error;
 }
 
-void set_system_error_if_none() noexcept {
-  if (!PyErr_Occurred()) {
-    PyErr_SetString(PyExc_SystemError, "attempted to fetch exception but none was set");
-  }
-}
-
 }  // namespace
-
-void prepare_thread_for_exceptions() noexcept {
-  // Reading the count of uncaught exceptions makes the runtime create the thread's exception state.
-  // The function is declared pure, so the result goes to a volatile to keep the call.
-  [[maybe_unused]] volatile int uncaught = std::uncaught_exceptions();
-}
 
 void raise_current_exception() noexcept {
   try {
@@ -69,12 +61,11 @@ void raise_fatal_internal_error(const char* text) noexcept {
   PyErr_SetString(fatal_internal_error_type(), text != nullptr ? text : kGenericFatalText);
 }
 
-void release_fatal_internal_error_type() noexcept { Py_CLEAR(fatal_internal_error); }
-
-void throw_python_error() {
-  set_system_error_if_none();
-  throw PythonError{};
+void set_fatal_internal_error_name(const char* qualified_name) noexcept {
+  fatal_internal_error_name = qualified_name;
 }
+
+void release_fatal_internal_error_type() noexcept { Py_CLEAR(fatal_internal_error); }
 
 PyObject* call_frame(BodyWrapper wrapper, PyObject* const* args, Py_ssize_t nargs,
                      PyObject* kwnames) noexcept {

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "common/utf8.h"
-#include "script/normalize.h"
+#include "script/normalize_arabic.h"
 #include "tokenizer/tokenizer.h"
 
 namespace lisanet {

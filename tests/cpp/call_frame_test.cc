@@ -8,6 +8,7 @@
 
 #include "common/errors.h"
 #include "module/builders.h"
+#include "module/python_errors.h"
 
 namespace lisanet::py {
 namespace {
@@ -48,7 +49,7 @@ Raised take_raised() {
 
 PyRef succeeds(PyObject* const*, Py_ssize_t, PyObject*) { return make_text("ok"); }
 PyRef throws_fatal(PyObject* const*, Py_ssize_t, PyObject*) {
-  throw FatalError("Failed to parse embedded master.json: syntax error at line 1, column 2");
+  throw FatalError("a knowledge table is inconsistent: entry 12 of 10");
 }
 PyRef throws_fatal_without_text(PyObject* const*, Py_ssize_t, PyObject*) { throw FatalError(""); }
 PyRef throws_bad_alloc(PyObject* const*, Py_ssize_t, PyObject*) { throw std::bad_alloc(); }
@@ -72,13 +73,13 @@ PyRef creation_fails_otherwise(PyObject* const*, Py_ssize_t, PyObject*) {
 PyRef partial_result_then_out_of_memory(PyObject* const*, Py_ssize_t, PyObject*) {
   PyRef dict = new_result_dict();
   static const StaticStr key{"text"};
-  set_text(dict.get(), key, "partly built");
+  set_item(dict.get(), key, make_text("partly built"));
   throw std::bad_alloc();
 }
 PyRef partial_result_then_fatal(PyObject* const*, Py_ssize_t, PyObject*) {
   PyRef dict = new_result_dict();
   static const StaticStr key{"text"};
-  set_text(dict.get(), key, "partly built");
+  set_item(dict.get(), key, make_text("partly built"));
   throw FatalError("late failure");
 }
 
@@ -105,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
     Failures, CallFrame,
     ::testing::Values(
         FrameCase{"fatal", throws_fatal, "lisanet.FatalInternalError",
-                  "Failed to parse embedded master.json: syntax error at line 1, column 2"},
+                  "a knowledge table is inconsistent: entry 12 of 10"},
         FrameCase{"fatal_no_text", throws_fatal_without_text, "lisanet.FatalInternalError",
                   "lisanet: an internal error occurred"},
         FrameCase{"foreign", throws_foreign, "lisanet.FatalInternalError",

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "ner_mod/triggers.h"
-#include "script/normalize.h"
+#include "script/normalize_arabic.h"
 
 namespace lisanet {
 

@@ -13,8 +13,8 @@
 #include "ner_mod/ner.h"
 #include "router/router.h"
 #include "script/arabizi.h"
-#include "script/combined_normalization.h"
 #include "script/normalize.h"
+#include "script/normalize_arabic.h"
 #include "script/script.h"
 #include "tokenizer/tokenizer.h"
 

@@ -29,6 +29,12 @@ CONV = "object cannot be converted to"
     (lambda: lisanet.analyze("a", phrase="b", bogus=1), "analyze() got multiple values for argument 'phrase'"),
     # A missing required argument is found after all keywords were placed.
     (lambda: lisanet.analyze(mode=None, bogus=1), "analyze() got an unexpected keyword argument 'bogus'"),
+    # A keyword matches a name exactly: not a prefix, an extension, another case or a look-alike.
+    (lambda: lisanet.detect_script(**{"tex": "a"}), "detect_script() got an unexpected keyword argument 'tex'"),
+    (lambda: lisanet.detect_script(**{"text\0": "a"}),
+     "detect_script() got an unexpected keyword argument 'text\0'"),
+    (lambda: lisanet.detect_script(TEXT="a"), "detect_script() got an unexpected keyword argument 'TEXT'"),
+    (lambda: lisanet.detect_script(**{"téxt": "a"}), "detect_script() got an unexpected keyword argument 'téxt'"),
 ])
 def test_count_and_keyword_errors(call, message):
     with pytest.raises(TypeError) as info:
@@ -125,6 +131,7 @@ def test_type_error_from_iteration_is_prefixed_and_keeps_its_cause():
 def test_accepted_values():
     assert lisanet.detect_script(MyStr("salam")) == "latin"
     assert lisanet.detect_script(text="salam") == "latin"
+    assert lisanet.detect_script(**{MyStr("text"): "salam"}) == "latin"
 
 
 @pytest.mark.parametrize("kwargs", [

@@ -13,8 +13,14 @@ import pytest
 if not os.path.exists("/proc/self/statm"):
     pytest.skip("needs /proc to read the resident size", allow_module_level=True)
 
+# Both extension modules: lisanet, and lisanet_tools._native, whose profile parameter takes a
+# path of its own.
+MODULES = ["lisanet", "lisanet_tools._native"]
+
 COMMON = r"""
-import gc, os, sys, lisanet
+import gc, importlib, os, sys
+lisanet = importlib.import_module(sys.argv[1])
+profiles = lisanet.__name__ != "lisanet"
 
 def rss():
     with open("/proc/self/statm") as f:
@@ -25,7 +31,7 @@ CALLS = {name: getattr(lisanet, name) for name in lisanet.__all__ if name != "__
 
 # A notebook that keeps 'count' Arabic comments and runs every text function over them.
 KEPT_STRINGS = COMMON + r"""
-count = int(sys.argv[1])
+count = int(sys.argv[2])
 words = "سلام خويا واش نتا مزيان كنت ف الدار البيضاء مع صحابي الطوموبيل".split()
 comments = [" ".join(words[(i + k) % len(words)] for k in range(6)) + f" {i}" for i in range(count)]
 warm = [c + "!" for c in comments[:2000]]
@@ -43,10 +49,11 @@ print(rss() - before)
 """
 
 
-def test_strings_the_caller_keeps_grow_by_nothing():
+@pytest.mark.parametrize("module", MODULES)
+def test_strings_the_caller_keeps_grow_by_nothing(module):
     count = int(os.environ.get("LISANET_RETAINED_STRINGS", "100000"))
-    run = subprocess.run([sys.executable, "-c", KEPT_STRINGS, str(count)], capture_output=True,
-                         text=True, timeout=1800, check=True)
+    run = subprocess.run([sys.executable, "-c", KEPT_STRINGS, module, str(count)],
+                         capture_output=True, text=True, timeout=1800, check=True)
     growth = int(run.stdout)
     assert growth < 2 * 2**20, f"{count} kept strings grew the process by {growth} bytes"
 
@@ -54,7 +61,7 @@ def test_strings_the_caller_keeps_grow_by_nothing():
 # Varied input per function, errors included: fresh strings each call, so that a reference leaked
 # to an argument keeps it alive and shows.
 VARIED_CALLS = COMMON + r"""
-calls = int(sys.argv[1])
+calls = int(sys.argv[2])
 bases = ["سيدي محمد ف الدار البيضاء", "wach nta mzyan? 3la slamtek", "كنت ف la voiture مع sa7bi",
          "contact: ali@mail.ma 06 12 34 56 78", "😀 https://www.hespress.com ١٢:٣٠ 50%", ""]
 extra = {
@@ -70,11 +77,15 @@ extra = {
 
 def run(name, n):
     variants = [CALLS[name]] + extra.get(name, []) + [lambda s: CALLS[name](s + "\udc00")]
+    if profiles:
+        variants += [lambda s: CALLS[name](s, profile="reference"),
+                     lambda s: CALLS[name](s, profile=s),
+                     lambda s: CALLS[name](s, profile=[s])]
     for i in range(n):
         s = f"{bases[i % len(bases)]} {i}"
         try:
             variants[i % len(variants)](s)
-        except (TypeError, UnicodeEncodeError):
+        except (TypeError, ValueError, UnicodeEncodeError):
             pass
 
 for name in CALLS:
@@ -88,10 +99,11 @@ for name in CALLS:
 
 
 @pytest.mark.slow
-def test_calls_leak_nothing():
+@pytest.mark.parametrize("module", MODULES)
+def test_calls_leak_nothing(module):
     calls = int(os.environ.get("LISANET_LEAK_CALLS", "20000"))
-    run = subprocess.run([sys.executable, "-c", VARIED_CALLS, str(calls)], capture_output=True,
-                         text=True, timeout=7200, check=True)
+    run = subprocess.run([sys.executable, "-c", VARIED_CALLS, module, str(calls)],
+                         capture_output=True, text=True, timeout=7200, check=True)
     growth = {name: int(delta) for name, delta in map(str.split, run.stdout.splitlines())}
     assert sorted(growth) == sorted(name for name in lisanet.__all__ if name != "__version__")
     leaking = {name: delta for name, delta in growth.items() if delta >= 2**20}

@@ -108,13 +108,22 @@ def test_ownership_ends_with_the_owning_interpreter():
     # main interpreter owns lisanet from the start and each sub-interpreter is refused.
 
 
-def test_extension_exports_only_its_init_function():
-    """Built with hidden visibility: nothing but PyInit_lisanet leaves the shared object."""
+@pytest.mark.parametrize("module_name, init", [("lisanet", "PyInit_lisanet"),
+                                               ("lisanet_tools._native", "PyInit__native")])
+def test_extension_exports_only_its_init_function(module_name, init):
+    """Built with hidden visibility: nothing but its PyInit leaves each shared object, and neither
+    takes a symbol of ours from outside. So the two extensions, each with its own core and
+    boundary, cannot bind to each other's state (cached strings, FatalInternalError, ownership)."""
     import shutil
+    module = importlib.import_module(module_name)
     nm = shutil.which("nm")
-    if nm is None or not lisanet.__file__.endswith(".so"):
+    if nm is None or not module.__file__.endswith(".so"):
         pytest.skip("needs nm and an ELF shared object")
-    out = subprocess.run([nm, "-D", "--defined-only", lisanet.__file__], capture_output=True, text=True,
-                         check=True).stdout
-    exported = [line.split()[-1] for line in out.splitlines() if line.split()[1:2] == ["T"]]
-    assert exported == ["PyInit_lisanet"]
+
+    def symbols(flag):
+        out = subprocess.run([nm, "-D", flag, module.__file__], capture_output=True, text=True,
+                             check=True).stdout
+        return [line.split() for line in out.splitlines()]
+
+    assert [fields[-1] for fields in symbols("--defined-only") if fields[1:2] == ["T"]] == [init]
+    assert [fields[-1] for fields in symbols("--undefined-only") if "lisanet" in fields[-1]] == []

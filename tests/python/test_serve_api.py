@@ -41,12 +41,8 @@ def client(server):
 
 
 def library(task, profile):
-    """The function the server must agree with: the companion's profile-aware function where it
-    exists, else the reference module (which then stands for both profiles)."""
-    name = FUNCTIONS[task]
-    function = getattr(lisanet_tools, name, None) if hasattr(lisanet_tools, "run_ner") else None
-    if function is None:
-        return getattr(lisanet, name)
+    """The function the server must agree with: the package's, with the profile."""
+    function = getattr(lisanet_tools, FUNCTIONS[task])
     return lambda *args: function(*args, profile=profile)
 
 
@@ -156,4 +152,4 @@ def test_analysis_runs_off_the_event_loop(monkeypatch):
         finally:
             release.set()
             slow.join(60)
-        assert answers["slow"].json() == {"result": lisanet.tokenize("block")}
+        assert answers["slow"].json() == {"result": lisanet_tools.tokenize("block")}

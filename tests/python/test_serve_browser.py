@@ -4,7 +4,6 @@ import json
 import shutil
 from pathlib import Path
 
-import lisanet
 import pytest
 
 import lisanet_tools
@@ -53,9 +52,7 @@ def server():
 
 def entities(line):
     """The entity labels the server's default profile gives for a line."""
-    if hasattr(lisanet_tools, "run_ner"):
-        return [e["entity_type"] for e in lisanet_tools.run_ner(line, profile="chat")["entities"]]
-    return [e["entity_type"] for e in lisanet.run_ner(line)["entities"]]
+    return [e["entity_type"] for e in lisanet_tools.run_ner(line, profile="chat")["entities"]]
 
 
 def submit(driver, url, lines, view="entities"):
@@ -139,6 +136,6 @@ def test_the_page_works_without_javascript(server):
         spans = driver.find_elements(By.CSS_SELECTOR, "span.cs")
         assert spans and all(s.is_displayed() for s in spans)
         assert {s.get_attribute("data-lang") for s in spans} == {
-            s["lang"] for s in lisanet.run_codeswitch(ARABIC)["spans"]}
+            s["lang"] for s in lisanet_tools.run_codeswitch(ARABIC, profile="chat")["spans"]}
     finally:
         driver.quit()

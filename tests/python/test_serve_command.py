@@ -8,7 +8,7 @@ import subprocess
 import sys
 
 import httpx
-import lisanet
+import lisanet_tools
 import pytest
 
 from lisanet_tools.cli import build_parser, main
@@ -118,7 +118,7 @@ def test_the_command_serves_and_stops_on_a_signal(stop):
                 break
         assert httpx.get(url + "healthz", timeout=30).json() == {"status": "ok"}
         answer = httpx.post(url + "v1/arabizi", json={"text": "wach nta mzyan?"}, timeout=30).json()
-        assert answer == {"result": lisanet.arabizi_to_arabic("wach nta mzyan?")}
+        assert answer == {"result": lisanet_tools.arabizi_to_arabic("wach nta mzyan?")}
         process.send_signal(stop)
         assert process.wait(timeout=60) == 0
     finally:

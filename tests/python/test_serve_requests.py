@@ -5,7 +5,7 @@ import os
 import socket
 
 import httpx
-import lisanet
+import lisanet_tools
 import pytest
 from hypothesis import HealthCheck, given, settings
 from hypothesis import strategies as st
@@ -60,28 +60,28 @@ BAD_REQUESTS = [
     ("/v1/ner", "application/json", b'{"texts": {"a": 1}}', 422, "wrong_type",
      '"texts" must be a list of strings, not an object'),
     # Wrong types: the library's own messages.
-    ("/v1/tokenize", "application/json", b'{"text": 5}', 422, "wrong_type", message(lambda: lisanet.tokenize(5))),
-    ("/v1/lookup", "application/json", b'{"text": null}', 422, "wrong_type", message(lambda: lisanet.lookup(None))),
-    ("/v1/ner", "application/json", b'{"texts": ["a", 1.5]}', 422, "wrong_type", message(lambda: lisanet.run_ner(1.5))),
-    ("/v1/analyze", "application/json", b'{"texts": [["a"]]}', 422, "wrong_type", message(lambda: lisanet.analyze(["a"]))),
+    ("/v1/tokenize", "application/json", b'{"text": 5}', 422, "wrong_type", message(lambda: lisanet_tools.tokenize(5))),
+    ("/v1/lookup", "application/json", b'{"text": null}', 422, "wrong_type", message(lambda: lisanet_tools.lookup(None))),
+    ("/v1/ner", "application/json", b'{"texts": ["a", 1.5]}', 422, "wrong_type", message(lambda: lisanet_tools.run_ner(1.5))),
+    ("/v1/analyze", "application/json", b'{"texts": [["a"]]}', 422, "wrong_type", message(lambda: lisanet_tools.analyze(["a"]))),
     ("/v1/ner", "application/json", b'{"text": "a", "labels": "PERSON"}', 422, "wrong_type",
-     message(lambda: lisanet.run_ner("a", "PERSON"))),
+     message(lambda: lisanet_tools.run_ner("a", "PERSON"))),
     ("/v1/ner", "application/json", b'{"text": "a", "labels": [1]}', 422, "wrong_type",
-     message(lambda: lisanet.run_ner("a", [1]))),
+     message(lambda: lisanet_tools.run_ner("a", [1]))),
     ("/v1/ner", "application/json", b'{"text": "a", "labels": {"PERSON": true}}', 422, "wrong_type",
-     message(lambda: lisanet.run_ner("a", {"PERSON": True}))),
+     message(lambda: lisanet_tools.run_ner("a", {"PERSON": True}))),
     ("/v1/ner", "application/json", b'{"text": "a", "disable_lexicon": 1}', 422, "wrong_type",
-     message(lambda: lisanet.run_ner("a", None, {"disable_lexicon": 1}))),
+     message(lambda: lisanet_tools.run_ner("a", None, {"disable_lexicon": 1}))),
     ("/v1/ner", "application/json", b'{"text": "a", "disable_temporal": "yes"}', 422, "wrong_type",
-     message(lambda: lisanet.run_ner("a", None, {"disable_temporal": "yes"}))),
+     message(lambda: lisanet_tools.run_ner("a", None, {"disable_temporal": "yes"}))),
     ("/v1/ner", "application/json", b'{"text": "a", "disable_semantic": null}', 422, "wrong_type",
-     message(lambda: lisanet.run_ner("a", None, {"disable_semantic": None}))),
+     message(lambda: lisanet_tools.run_ner("a", None, {"disable_semantic": None}))),
     ("/v1/analyze", "application/json", b'{"text": "a", "mode": 3}', 422, "wrong_type",
-     message(lambda: lisanet.analyze("a", 3))),
+     message(lambda: lisanet_tools.analyze("a", 3))),
     ("/v1/analyze", "application/json", b'{"text": "a", "fields": "token"}', 422, "wrong_type",
-     message(lambda: lisanet.analyze("a", None, "token"))),
+     message(lambda: lisanet_tools.analyze("a", None, "token"))),
     ("/v1/analyze", "application/json", b'{"text": "a", "fields": ["token", false]}', 422, "wrong_type",
-     message(lambda: lisanet.analyze("a", None, ["token", False]))),
+     message(lambda: lisanet_tools.analyze("a", None, ["token", False]))),
     ("/v1/ner", "application/json", b'{"text": "a", "profile": "fast"}', 422, "wrong_type",
      "profile must be 'chat' or 'reference', not 'fast'"),
     ("/v1/ner", "application/json", b'{"text": "a", "profile": 1}', 422, "wrong_type",
@@ -147,7 +147,7 @@ def test_errors_name_the_refused_key_and_text(client, body, option, index):
 
 def test_a_byte_order_mark_is_allowed(client):
     response = client.post("/v1/tokenize", content=b'\xef\xbb\xbf{"text": "salam"}', headers=JSON)
-    assert response.json() == {"result": lisanet.tokenize("salam")}
+    assert response.json() == {"result": lisanet_tools.tokenize("salam")}
 
 
 @pytest.mark.parametrize("method, path, status, allow", [
@@ -302,7 +302,7 @@ def test_clients_that_disconnect_mid_body_leave_nothing_behind(server, client):
     for sock in socks:
         sock.close()
     assert server.wait_for_connections(before) <= before
-    assert client.post("/v1/tokenize", json={"text": "salam"}).json() == {"result": lisanet.tokenize("salam")}
+    assert client.post("/v1/tokenize", json={"text": "salam"}).json() == {"result": lisanet_tools.tokenize("salam")}
 
 
 def test_request_after_request_on_one_connection(server):
@@ -414,5 +414,5 @@ def test_fuzzed_bodies_never_get_a_server_error(server, client):
     # The server is still whole afterwards.
     assert client.get("/healthz").json() == {"status": "ok"}
     assert client.post("/v1/ner", json={"text": "سيدي محمد ف الدار البيضاء"}).json() == {
-        "result": lisanet.run_ner("سيدي محمد ف الدار البيضاء")}
+        "result": lisanet_tools.run_ner("سيدي محمد ف الدار البيضاء")}
     assert server.wait_for_connections(1) <= 1

@@ -1,6 +1,9 @@
 """The shipped type stubs describe what the module really returns: every TypedDict lists the keys
 of its result in insertion order, and every value has exactly the annotated type (bool is not
-int, int is not float, None only where annotated, label strings inside their Literal)."""
+int, int is not float, None only where annotated, label strings inside their Literal). The stubs
+of lisanet_tools' functions return lisanet's types, so the chat profile's results are checked
+against the same annotations."""
+import functools
 import importlib.machinery
 import importlib.util
 import pathlib
@@ -11,6 +14,7 @@ import typing
 import pytest
 
 import lisanet
+import lisanet_tools
 
 
 def load_stubs():
@@ -83,13 +87,21 @@ PHRASES = [
 
 RETURNS = typing.get_type_hints
 
+# lisanet's functions, and lisanet_tools' in the chat profile (its reference profile is lisanet's).
+MODULES = {
+    "lisanet": lambda name: getattr(lisanet, name),
+    "lisanet_tools chat": lambda name: functools.partial(getattr(lisanet_tools, name),
+                                                         profile="chat"),
+}
 
+
+@pytest.mark.parametrize("module", MODULES.values(), ids=MODULES.keys())
 @pytest.mark.parametrize("phrase", PHRASES)
 @pytest.mark.parametrize("name", ["detect_script", "normalize_arabic", "arabizi_to_arabic",
                                   "normalize", "tokenize", "lookup", "run_codeswitch", "run_ner"])
-def test_plain_functions_return_their_annotation(name, phrase):
+def test_plain_functions_return_their_annotation(name, phrase, module):
     annotation = RETURNS(getattr(stubs, name))["return"]
-    assert mismatch(getattr(lisanet, name)(phrase), annotation, name) is None
+    assert mismatch(module(name)(phrase), annotation, name) is None
 
 
 @pytest.mark.parametrize("phrase", PHRASES)
@@ -104,8 +116,9 @@ def test_plain_functions_return_their_annotation(name, phrase):
     ({"fields": ["confidence", "semantic", "index", "entries", "char_offset"]},
      list[stubs.TokenFields]),
 ])
-def test_analyze_returns_the_annotation_of_its_mode(phrase, kwargs, annotation):
-    assert mismatch(lisanet.analyze(phrase, **kwargs), annotation, "analyze") is None
+@pytest.mark.parametrize("module", MODULES.values(), ids=MODULES.keys())
+def test_analyze_returns_the_annotation_of_its_mode(phrase, kwargs, annotation, module):
+    assert mismatch(module("analyze")(phrase, **kwargs), annotation, "analyze") is None
 
 
 def test_filtered_ner_and_config_keep_the_result_type():

@@ -13,7 +13,6 @@ import functools
 from dataclasses import dataclass
 from typing import Any, Callable
 
-import lisanet
 import orjson
 
 import lisanet_tools
@@ -43,14 +42,11 @@ TASK_OPTIONS: dict[str, tuple[str, ...]] = {task: _option_names(COMMANDS[task].a
 # Options every task takes.
 COMMON_OPTIONS = ("profile",)
 
-# The package's own functions take a profile; where it does not export them (the companion's
-# native module not built), the reference module stands for both profiles.
-PROFILED = hasattr(lisanet_tools, "run_ner")
 # The batch engine, where the package has it, runs a request's texts with the interpreter lock
 # released, so that requests on different analysis threads run at the same time. Each request
 # gets one engine thread: the server's analysis threads are the parallelism, and more per
 # request would only oversubscribe the cores.
-ENGINE = PROFILED and hasattr(lisanet_tools, "pipe")
+ENGINE = hasattr(lisanet_tools, "pipe")
 
 # The module function behind each task.
 _FUNCTIONS = {"detect-script": "detect_script", "normalize-arabic": "normalize_arabic", "arabizi": "arabizi_to_arabic",
@@ -73,10 +69,7 @@ def options_of(task: str) -> tuple[str, ...]:
 
 
 def _function(task: str, profile: str) -> Callable:
-    name = _FUNCTIONS[task]
-    if PROFILED:
-        return functools.partial(getattr(lisanet_tools, name), profile=profile)
-    return getattr(lisanet, name)
+    return functools.partial(getattr(lisanet_tools, _FUNCTIONS[task]), profile=profile)
 
 
 def _probe(option: str, call: Callable[[], Any]) -> None:
@@ -114,12 +107,6 @@ def prepare(task: str, given: dict[str, Any], default_profile: str) -> Request:
     command's message for a name (entity type, field, mode) the library does not know.
     """
     profile = given.get("profile", default_profile)
-    if not PROFILED:  # the package's functions refuse a bad profile with these words
-        if not isinstance(profile, str):
-            raise OptionError(f"argument 'profile': '{type(profile).__name__}' object cannot be converted to 'str'",
-                              "profile")
-        if profile not in PROFILES:
-            raise OptionError(f"profile must be 'chat' or 'reference', not {profile!r}", "profile")
     function = _function(task, profile)
     _probe("profile", lambda: function(""))
     options = Options()
@@ -143,8 +130,8 @@ def prepare(task: str, given: dict[str, Any], default_profile: str) -> Request:
 
 
 def _request(task: str, profile: str, function: Callable, options: Options) -> Request:
-    """The call of the task with its options: the command's own, or, while the command table
-    knows no profile, the same arguments to the profile's function."""
+    """The call of the task with its options: the arguments the command's call passes, given to
+    the profile's function (the command table's calls know no profile yet)."""
     if task == "ner":
         labels = list(options.labels) if options.labels is not None else None
         config = dict.fromkeys(options.switches, True) or None
@@ -154,10 +141,7 @@ def _request(task: str, profile: str, function: Callable, options: Options) -> R
     else:
         arguments = {}
     arguments = {k: v for k, v in arguments.items() if v is not None}
-    if PROFILED:
-        call = functools.partial(function, **arguments) if arguments else function
-    else:
-        call = COMMANDS[task].call(options)
+    call = functools.partial(function, **arguments) if arguments else function
     return Request(task, profile, function, call, arguments)
 
 

@@ -1,4 +1,4 @@
-#include "script/normalize.h"
+#include "script/normalize_arabic.h"
 
 #include <gtest/gtest.h>
 
