@@ -1,7 +1,7 @@
 """Prints "passed failed skipped" for the test cases of JUnit XML reports (pytest's, CTest's).
 
-A case with a <failure> or <error> child failed, one with <skipped> was skipped (CTest marks tests
-it did not run that way too), any other passed.
+A case with a <failure> or <error> child failed; one with <skipped>, or that CTest marks as
+disabled or not run, was skipped; any other passed.
 """
 
 import sys
@@ -15,7 +15,7 @@ def count(paths: list[str]) -> tuple[int, int, int]:
             tags = {child.tag for child in case}
             if tags & {"failure", "error"}:
                 failed += 1
-            elif "skipped" in tags:
+            elif "skipped" in tags or case.get("status") in ("disabled", "notrun"):
                 skipped += 1
             else:
                 passed += 1
