@@ -6,6 +6,7 @@ BUILD=build/cpp-tests
 cmake -S . -B "$BUILD" -DLISANET_BUILD_TESTS=ON -DPython_EXECUTABLE="$PY" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$BUILD"
+rm -f "$BUILD/ctest.xml"
 status=0
 ctest --test-dir "$BUILD" --output-on-failure --output-junit ctest.xml || status=$?
 tally_junit "$BUILD/ctest.xml"

@@ -22,6 +22,7 @@ for version in "${versions[@]}"; do
   venv="$ROOT/build/versions/$version"
   [ -x "$venv/bin/python" ] || "$python" -m venv "$venv"
   start=$SECONDS
+  rm -f "$venv/pytest.xml"
   if ! "$venv/bin/python" -m pip install --quiet ".[test]"; then
     echo "versions: lisanet did not build or install under $python"
     tally 0 1 0
