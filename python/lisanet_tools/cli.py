@@ -78,6 +78,12 @@ def build_parser() -> argparse.ArgumentParser:
         )
         for flags, settings in command.arguments:
             p.add_argument(*flags, **settings)
+
+    from lisanet_tools.serve import command as serve_command
+
+    serve = sub.add_parser("serve", help=serve_command.SUMMARY, description=serve_command.DESCRIPTION,
+                           epilog=serve_command.EPILOG, formatter_class=argparse.RawDescriptionHelpFormatter)
+    serve_command.add_arguments(serve)
     return parser
 
 
@@ -150,6 +156,10 @@ def main(argv: list[str] | None = None) -> int:
         args = parser.parse_args(argv)
     except SystemExit as e:  # argparse: 0 after --help, 2 on a usage error
         return e.code if isinstance(e.code, int) else EXIT_USAGE
+    if args.command == "serve":  # a server, not a run: it handles its own signals
+        from lisanet_tools.serve import command as serve_command
+
+        return serve_command.main(args)
     # `kill` ends the run as Ctrl-C does: the partial output is closed whole and named.
     terminate = signal.signal(signal.SIGTERM, _terminate) if _main_thread() else None
     try:

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "case_names.h"
 #include "knowledge_fixture.h"
 
 namespace lisanet {
 namespace {
+
+using testing::CaseName;
 
 struct Conversion {
   const char* text;
@@ -33,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Conversion{"x", "إكس"},      // the dictionary wins over the letter rule
                       Conversion{"xa", "كسا"},     // which applies to every other word
                       Conversion{"bzaf", "بزاف"},  // not in the fixture: letters only
-                      Conversion{"", ""}));
+                      Conversion{"", ""}),
+    CaseName());
 
 TEST(ArabiziDictionary, ShippedDictionaryIsTheDefault) {
   const TableFixture<std::string_view> empty({});

@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "case_names.h"
 #include "semantics/semantics.h"
 
 namespace lisanet {
 namespace {
+
+using testing::CaseNameOf;
 
 const std::vector<Entry> kDarijaEntry{{"darija", std::nullopt, 100.0, "common_descriptions"}};
 const std::vector<Entry> kFrenchEntry{{"fr", "téléphone", 100.0, "technology_digital"}};
@@ -121,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
         StatsCase{{"num", "other", "other", "other", "other", "other", "other"},
                   LangStats{0, 0, 0, 0, 14.29, 0, 85.71, 0}},
         StatsCase{{"darija", "unknown"}, LangStats{50, 0, 0, 0, 0, 0, 0, 50}},
-        StatsCase{{"de", "fr"}, LangStats{0, 50, 0, 0, 0, 0, 0, 50}}));
+        StatsCase{{"de", "fr"}, LangStats{0, 50, 0, 0, 0, 0, 0, 50}}),
+    CaseNameOf(&StatsCase::langs));
 
 }  // namespace
 }  // namespace lisanet

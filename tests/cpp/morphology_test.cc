@@ -10,11 +10,14 @@
 #include <utility>
 #include <vector>
 
+#include "case_names.h"
 #include "knowledge_fixture.h"
 #include "oracles.h"
 
 namespace lisanet {
 namespace {
+
+using testing::CaseName;
 
 // Every reading's category is its headword, so a result shows which key its entries came from.
 class HeadwordLexicon {
@@ -86,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
     Direct, LookupWord,
     ::testing::Values(LookupCase{"آش", "1 = [slang_fillers functional_grammar]"},
                       LookupCase{"الدار", "1 = [الدار]"},  // a headword is never stripped
-                      LookupCase{"بعد ما", "1 = [بعد ما]"}));
+                      LookupCase{"بعد ما", "1 = [بعد ما]"}),
+    CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     PhaseOne, LookupWord,
@@ -101,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"بلاصة", "0.95 بلاصه + - N [بلاصه]"},
         LookupCase{"بدارك", "0.85 دارك +ب - [دارك]"},
         // A one-affix hit beats the two-operation candidate (دار with و and ك).
-        LookupCase{"ودارك", "0.85 دارك +و - [دارك]"}));
+        LookupCase{"ودارك", "0.85 دارك +و - [دارك]"}),
+    CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     PhaseTwo, LookupWord,
@@ -110,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LookupCase{"ليةها", "0.7 ليه + -ها [ليه]"},
                       LookupCase{"بالبلاصة", "0.7 بلاصه +بال - [بلاصه]"},
                       // Prefix and suffix come before suffix and final letter (وصوره).
-                      LookupCase{"وصورةها", "0.7 صورة +و -ها [صورة]"}));
+                      LookupCase{"وصورةها", "0.7 صورة +و -ها [صورة]"}),
+    CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     NoHit, LookupWord,
@@ -123,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // Lengths are code points: a one-letter rest (two bytes) is never probed.
                       LookupCase{"بد", "0 []"}, LookupCase{"دي", "0 []"},
                       // The two-operation candidates need a rest of three characters.
-                      LookupCase{"وكة", "0 []"}, LookupCase{"كةها", "0 []"}));
+                      LookupCase{"وكة", "0 []"}, LookupCase{"كةها", "0 []"}),
+    CaseName());
 
 TEST(LookupWordSwitches, MorphologyOffKeepsDirectHitsAndLexiconOffFindsNothing) {
   const MasterLexicon& lexicon = test_lexicon();

@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "case_names.h"
 #include "knowledge_fixture.h"
 #include "ner_mod/gazetteers.h"
 
 namespace lisanet {
 namespace {
+
+using testing::CaseName;
 
 // Over fixture sets: what each bit of the index lets the three tests accept, prefixes stripped.
 struct FixtureCase {
@@ -45,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FixtureCase{"الدار", 0},           // the head of a long name is no place
                       FixtureCase{"بالمسلم", kMiscHit},  // "بال" stripped whole
                       FixtureCase{"العربية", kPersonHit | kMiscHit},
-                      FixtureCase{"والعربية", kPersonHit | kMiscHit}, FixtureCase{"", 0}));
+                      FixtureCase{"والعربية", kPersonHit | kMiscHit}, FixtureCase{"", 0}),
+    CaseName());
 
 TEST(ShippedGazetteers, HoldEveryListedEntry) {
   EXPECT_EQ(gazetteers().person_count, 50u);
@@ -70,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Lookup{"المغرب", true}, Lookup{"والمغرب", true}, Lookup{"فالرباط", true},
                       Lookup{"لرباط", true},  // "ل", then the article put back
                       Lookup{"مغرب", false},  // no prefix to strip, so no article added
-                      Lookup{"الدار", false}, Lookup{"الدار البيضاء", true}, Lookup{"", false}));
+                      Lookup{"الدار", false}, Lookup{"الدار البيضاء", true}, Lookup{"", false}),
+    CaseName());
 
 class PersonName : public ::testing::TestWithParam<Lookup> {};
 TEST_P(PersonName, MatchesTextOrStem) {
@@ -81,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PersonName,
                          ::testing::Values(Lookup{"محمد", true}, Lookup{"ومحمد", true},
                                            Lookup{"لمحمد", true}, Lookup{"الطيب", true},
                                            Lookup{"والطيب", true}, Lookup{"كمحمد", false},
-                                           Lookup{"امحمد", false}, Lookup{"", false}));
+                                           Lookup{"امحمد", false}, Lookup{"", false}),
+                         CaseName());
 
 class MiscTerm : public ::testing::TestWithParam<Lookup> {};
 TEST_P(MiscTerm, Matches) { EXPECT_EQ(is_misc_term(GetParam().word), GetParam().expected); }
@@ -91,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, MiscTerm,
                                            Lookup{"بالعربية", true}, Lookup{"والإسلام", true},
                                            // the article is never put back
                                            Lookup{"مغربي", false}, Lookup{"لمغربي", false},
-                                           Lookup{"", false}));
+                                           Lookup{"", false}),
+                         CaseName());
 
 // The three tests share one pass over the prefixes; here each is checked against its definition,
 // over the shipped entries with every prefix of the three lists put in front or taken off.

@@ -2,11 +2,13 @@
 // token tags, on hand-made routed tokens (see ner_tokens.h).
 #include <gtest/gtest.h>
 
+#include "case_names.h"
 #include "ner_tokens.h"
 
 namespace lisanet {
 namespace {
 
+using testing::CaseName;
 using testing::dump;
 using testing::routed;
 
@@ -45,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
             "PERSON(محمد)0.7 | PERSON(أحمد)0.7 | LOC(الدار البيضاء)0.7 | MISC(المغربي)0.8"},
         PipelineCase{"المدرسة الوطنية ف الرباط", "ORG(المدرسة الوطنية)0.85 | LOC(الرباط)0.7"},
         PipelineCase{"عرس خديجة", "EVENT(عرس خديجة)0.85"},
-        PipelineCase{"وزارة التعليم ف فاس", "ORG(وزارة التعليم)0.85 | LOC(فاس)0.7"}));
+        PipelineCase{"وزارة التعليم ف فاس", "ORG(وزارة التعليم)0.85 | LOC(فاس)0.7"}),
+    CaseName());
 
 TEST(Pipeline, DisabledTriggersLeaveOnlySeeds) {
   EXPECT_EQ(dump(run("سيدي محمد زنقة#ADDRESS 12#CARDINAL فاس", true)),
@@ -133,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LabelFilter,
                                            FilterCase{{"LOC", "DATE", "LOC", "NOPE"},
                                                       "LOC(فاس)0.7 | DATE(غدا)0.95",
                                                       "---LD"},
-                                           FilterCase{{"PUNCT", "ORG", ""}, "", "-----"}));
+                                           FilterCase{{"PUNCT", "ORG", ""}, "", "-----"}),
+                         CaseName());
 
 }  // namespace
 }  // namespace lisanet

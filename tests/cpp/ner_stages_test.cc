@@ -2,11 +2,13 @@
 // pipeline does), then only the stage under test runs. See ner_tokens.h for the notation.
 #include <gtest/gtest.h>
 
+#include "case_names.h"
 #include "ner_tokens.h"
 
 namespace lisanet {
 namespace {
 
+using testing::CaseName;
 using testing::dump;
 using testing::run_one_stage;
 
@@ -21,7 +23,7 @@ void PrintTo(const StageCase& c, std::ostream* os) { *os << '"' << c.tokens << '
   TEST_P(Name, Entities) {                                                         \
     EXPECT_EQ(dump(run_one_stage(GetParam().tokens, stage)), GetParam().entities); \
   }                                                                                \
-  INSTANTIATE_TEST_SUITE_P(Cases, Name, ::testing::Values(__VA_ARGS__))
+  INSTANTIATE_TEST_SUITE_P(Cases, Name, ::testing::Values(__VA_ARGS__), CaseName())
 
 STAGE_TABLE(TitledPersons, tag_titled_persons, StageCase{"سيدي محمد", "PERSON(سيدي محمد)0.9"},
             StageCase{"سيدي محمد بن عبد الله", "PERSON(سيدي محمد بن عبد الله)0.9"},

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.h"
 #include "common/utf8.h"
 #include "ner_mod/triggers.h"
 #include "ner_tokens.h"
@@ -14,6 +15,7 @@
 namespace lisanet {
 namespace {
 
+using testing::CaseName;
 using testing::routed;
 
 WordAnalysis token(std::string_view tokens_text) { return routed(tokens_text).front(); }
@@ -34,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, IsTitle,
                                            TokenCase{"بالشيخ=شيخ", true},  // through its stem
                                            TokenCase{"الحاج", true},
                                            TokenCase{"الاستاذ", false},  // no hamza: no match
-                                           TokenCase{"سيدي", true}));
+                                           TokenCase{"سيدي", true}),
+                         CaseName());
 
 class IsStreetTrigger : public ::testing::TestWithParam<TokenCase> {};
 TEST_P(IsStreetTrigger, Matches) {
@@ -46,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, IsStreetTrigger,
                                            // building words are never compared with the stem
                                            TokenCase{"برقم=رقم", false},
                                            TokenCase{"فالزنقة=زنقة", true},
-                                           TokenCase{"فالزنقة", false}));
+                                           TokenCase{"فالزنقة", false}),
+                         CaseName());
 
 class IsFacilityTrigger : public ::testing::TestWithParam<TokenCase> {};
 TEST_P(IsFacilityTrigger, Matches) {
@@ -59,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, IsFacilityTrigger,
                                            // two prefixes: only the stem can match
                                            TokenCase{"والمدرسة", false},
                                            TokenCase{"والمدرسة=مدرسة", true},
-                                           TokenCase{"دار", false}));
+                                           TokenCase{"دار", false}),
+                         CaseName());
 
 TEST(OrgAndEventWords, TextAndStem) {
   EXPECT_TRUE(is_org_word(token("الوزارة")));
@@ -88,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, IsBoundaryToken,
                                            WordCase{"،", true}, WordCase{"؟", true},
                                            WordCase{",x", true},  // only the first character
                                            WordCase{"x,", false}, WordCase{"12", false},
-                                           WordCase{"", false}, WordCase{"الدار", false}));
+                                           WordCase{"", false}, WordCase{"الدار", false}),
+                         CaseName());
 
 TEST(TolerantMatch, AtMostOnePrefix) {
   constexpr std::string_view kList[] = {"مطار", "العام"};
@@ -111,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, IsOrgQualifier,
                                            WordCase{"وطنية", true}, WordCase{"المركزية", true},
                                            WordCase{"إقليمي", true}, WordCase{"الإقليميين", false},
                                            WordCase{"والوطني", false},  // "و" is never removed
-                                           WordCase{"ة", false}, WordCase{"", false}));
+                                           WordCase{"ة", false}, WordCase{"", false}),
+                         CaseName());
 
 TEST(InstitutionWord, ToleratesOnePrefix) {
   EXPECT_TRUE(is_institution_word("الجامعة"));

@@ -4,8 +4,12 @@
 
 #include <string>
 
+#include "case_names.h"
+
 namespace lisanet {
 namespace {
+
+using testing::CaseNameOf;
 
 std::string repeat(std::string_view s, int n) {
   std::string out;
@@ -33,7 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ScriptCase{repeat("ب", 17) + "abc", Script::kMixed},
                       ScriptCase{repeat("ب", 18) + "abc", Script::kArabic},
                       ScriptCase{repeat("ب", 3) + repeat("a", 17), Script::kMixed},
-                      ScriptCase{repeat("ب", 3) + repeat("a", 18), Script::kLatin}));
+                      ScriptCase{repeat("ب", 3) + repeat("a", 18), Script::kLatin}),
+    CaseNameOf(&ScriptCase::text));
 
 TEST(ArabicScriptChar, BlockEdges) {
   for (char32_t c :

@@ -5,12 +5,15 @@
 #include <string>
 #include <string_view>
 
+#include "case_names.h"
 #include "common/knowledge.h"
 #include "oracles.h"
 #include "semantics/patterns.h"
 
 namespace lisanet {
 namespace {
+
+using testing::CaseName;
 
 std::string_view shown(const Label& label) { return label ? *label : "-"; }
 
@@ -35,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(Punct, PatternLabel,
                                            PatternCase{"!\"'(),-./:;?[\\]`{}", "PUNCT"},
                                            PatternCase{"«»،؛؟", "PUNCT"},
                                            PatternCase{"%", "PERCENT"}, PatternCase{"_", "-"},
-                                           PatternCase{"..a", "-"}, PatternCase{"@", "-"}));
+                                           PatternCase{"..a", "-"}, PatternCase{"@", "-"}),
+                         CaseName());
 
 // The e-mail test counts bytes, so five Arabic-script characters are long enough.
 INSTANTIATE_TEST_SUITE_P(Email, PatternLabel,
@@ -44,14 +48,16 @@ INSTANTIATE_TEST_SUITE_P(Email, PatternLabel,
                                            PatternCase{"12@3.45", "EMAIL"},
                                            PatternCase{"@@.com!", "EMAIL"},
                                            PatternCase{"ali@mail", "-"},
-                                           PatternCase{"ali.mail", "-"}));
+                                           PatternCase{"ali.mail", "-"}),
+                         CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     Url, PatternLabel,
     ::testing::Values(PatternCase{"http://", "URL"}, PatternCase{"https://site.test/a?b", "URL"},
                       PatternCase{"www.", "URL"}, PatternCase{"www.site", "URL"},
                       PatternCase{"HTTP://site", "-"}, PatternCase{"Www.site", "-"},
-                      PatternCase{"http:/site", "-"}));
+                      PatternCase{"http:/site", "-"}),
+    CaseName());
 
 // Only ASCII digits count toward the 9 to 13, whatever stands between them.
 INSTANTIATE_TEST_SUITE_P(
@@ -67,15 +73,16 @@ INSTANTIATE_TEST_SUITE_P(
                       PatternCase{"+33612345678", "-"}, PatternCase{"0812345678", "CARDINAL"},
                       PatternCase{"+0612345678", "PHONE"}, PatternCase{"0612345678ab", "PHONE"},
                       // Arabic-Indic digits are skipped: only the leading 0 is counted.
-                      PatternCase{"0٦١٢٣٤٥٦٧٨", "CARDINAL"},
-                      PatternCase{"٠٦١٢٣٤٥٦٧٨", "CARDINAL"}));
+                      PatternCase{"0٦١٢٣٤٥٦٧٨", "CARDINAL"}, PatternCase{"٠٦١٢٣٤٥٦٧٨", "CARDINAL"}),
+    CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     Percent, PatternLabel,
     ::testing::Values(PatternCase{"50%", "PERCENT"}, PatternCase{"٥٠٪", "PERCENT"},
                       PatternCase{"٪", "PERCENT"}, PatternCase{"3.5%", "PERCENT"},
                       PatternCase{"بالمئة", "PERCENT"}, PatternCase{"بالميت", "PERCENT"},
-                      PatternCase{"%50", "-"}, PatternCase{"بالمية", "-"}));
+                      PatternCase{"%50", "-"}, PatternCase{"بالمية", "-"}),
+    CaseName());
 
 // Only the first year is range-checked; each side is trimmed of Unicode white space.
 INSTANTIATE_TEST_SUITE_P(
@@ -88,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PatternCase{"1999-201", "-"}, PatternCase{"19999-2001", "-"},
                       PatternCase{"1999-2001-2003", "-"}, PatternCase{"1999--2001", "-"},
                       PatternCase{"1999-", "-"}, PatternCase{"۱۹۹۹-2001", "-"},
-                      PatternCase{"1999-20a1", "-"}));
+                      PatternCase{"1999-20a1", "-"}),
+    CaseName());
 
 // The Arabic separator, when present, is the only separator; either side may be empty.
 INSTANTIATE_TEST_SUITE_P(
@@ -98,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PatternCase{"5.", "DECIMAL"}, PatternCase{".5", "DECIMAL"},
                       PatternCase{"٫", "DECIMAL"}, PatternCase{"2024.", "DECIMAL"},
                       PatternCase{"3.5.1", "-"}, PatternCase{"3٫5٫1", "-"},
-                      PatternCase{"3٫5.1", "-"}, PatternCase{"۳.۵", "-"}, PatternCase{"3.x", "-"}));
+                      PatternCase{"3٫5.1", "-"}, PatternCase{"۳.۵", "-"}, PatternCase{"3.x", "-"}),
+    CaseName());
 
 INSTANTIATE_TEST_SUITE_P(Year, PatternLabel,
                          ::testing::Values(PatternCase{"2024", "DATE"}, PatternCase{"٢٠٢٤", "DATE"},
@@ -107,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(Year, PatternLabel,
                                            PatternCase{"1799", "CARDINAL"},
                                            PatternCase{"2101", "CARDINAL"},
                                            PatternCase{"12345", "CARDINAL"},
-                                           PatternCase{"+2024", "-"}));
+                                           PatternCase{"+2024", "-"}),
+                         CaseName());
 
 INSTANTIATE_TEST_SUITE_P(Cardinal, PatternLabel,
                          ::testing::Values(PatternCase{"7", "CARDINAL"},
@@ -115,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(Cardinal, PatternLabel,
                                            PatternCase{"007", "CARDINAL"},
                                            PatternCase{"99999999999999999999999", "CARDINAL"},
                                            PatternCase{"۷", "-"}, PatternCase{"7a", "-"},
-                                           PatternCase{"-7", "-"}));
+                                           PatternCase{"-7", "-"}),
+                         CaseName());
 
 // A minute made only of digits; "+" is skipped by the count parser on either side.
 INSTANTIATE_TEST_SUITE_P(
@@ -125,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PatternCase{"+5:30", "TIME"}, PatternCase{"5:+30", "TIME"},
                       PatternCase{"24:00", "-"}, PatternCase{"10:60", "-"}, PatternCase{"10:", "-"},
                       PatternCase{":30", "-"}, PatternCase{"10:30:00", "-"},
-                      PatternCase{"۱۰:۳۰", "-"}, PatternCase{"99999999999:30", "-"}));
+                      PatternCase{"۱۰:۳۰", "-"}, PatternCase{"99999999999:30", "-"}),
+    CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     Decade, PatternLabel,
@@ -134,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PatternCase{"٨٠ينات", "DATE"}, PatternCase{"ال90ينات", "DATE"},
                       PatternCase{"1ينات", "DATE"}, PatternCase{"90ينات2", "DATE"},
                       PatternCase{"ينات", "-"}, PatternCase{"90ينا", "-"},
-                      PatternCase{"x90ينات", "-"}, PatternCase{"تسعينات", "-"}));
+                      PatternCase{"x90ينات", "-"}, PatternCase{"تسعينات", "-"}),
+    CaseName());
 
 // A minute followed by a mark; the hour must be bare digits here, unlike in a plain clock time.
 INSTANTIATE_TEST_SUITE_P(MarkedClockTime, PatternLabel,
@@ -144,7 +157,8 @@ INSTANTIATE_TEST_SUITE_P(MarkedClockTime, PatternLabel,
                                            PatternCase{"20:30h", "TIME"}, PatternCase{"9:05:", "-"},
                                            PatternCase{"+9:15ص", "-"}, PatternCase{"24:15ص", "-"},
                                            PatternCase{"9:60ص", "-"}, PatternCase{"9:123ص", "-"},
-                                           PatternCase{"9:ص", "-"}, PatternCase{":15ص", "-"}));
+                                           PatternCase{"9:ص", "-"}, PatternCase{":15ص", "-"}),
+                         CaseName());
 
 INSTANTIATE_TEST_SUITE_P(HourWithDayPeriod, PatternLabel,
                          ::testing::Values(PatternCase{"8دالليل", "TIME"},
@@ -152,12 +166,14 @@ INSTANTIATE_TEST_SUITE_P(HourWithDayPeriod, PatternLabel,
                                            PatternCase{"88دنهار", "TIME"},
                                            PatternCase{"دالليل", "-"}, PatternCase{"8xدالليل", "-"},
                                            PatternCase{"8دالليلx", "-"},
-                                           PatternCase{"8الليل", "-"}));
+                                           PatternCase{"8الليل", "-"}),
+                         CaseName());
 
 // Words are left to the context rules.
 INSTANTIATE_TEST_SUITE_P(Words, PatternLabel,
                          ::testing::Values(PatternCase{"درهم", "-"}, PatternCase{"salam", "-"},
-                                           PatternCase{"3la", "-"}, PatternCase{"100dh", "-"}));
+                                           PatternCase{"3la", "-"}, PatternCase{"100dh", "-"}),
+                         CaseName());
 
 // Truncated UTF-8 at the end of a token must not be read past.
 TEST(PatternLabel, TruncatedUtf8IsReadSafely) {
@@ -197,7 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CountCase{"-1", std::nullopt}, CountCase{"++1", std::nullopt},
                       CountCase{" 1", std::nullopt}, CountCase{"1a", std::nullopt},
                       CountCase{"٥", std::nullopt}, CountCase{"+٤٢", std::nullopt},
-                      CountCase{"1٫5", std::nullopt}, CountCase{"۵", std::nullopt}));
+                      CountCase{"1٫5", std::nullopt}, CountCase{"۵", std::nullopt}),
+    CaseName());
 
 TEST(ParseCount, ArabicIndicDigitsAfterConversion) {
   EXPECT_EQ(parse_count_any_digits("٠١٢٣٤٥٦٧٨٩"), 123456789u);

@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "case_names.h"
 #include "common/knowledge.h"
 
 namespace lisanet {
 namespace {
+
+using testing::CaseName;
 
 // "CARDINAL MONEY -": the labels of one call, in token order.
 std::string dump(const std::vector<Label>& labels) {
@@ -46,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Row{{"20", "", "درهم"}, "CARDINAL PUNCT MONEY"},
                       Row{{"salam", "3la", "خويا"}, "- - -"},
                       // Labels found from the shape alone stay when nothing around them applies.
-                      Row{{"10:30", "2024", "ali@mail.test"}, "TIME DATE EMAIL"}));
+                      Row{{"10:30", "2024", "ali@mail.test"}, "TIME DATE EMAIL"}),
+    CaseName());
 
 // A time unit is a time, and so is the number or fraction before it.
 INSTANTIATE_TEST_SUITE_P(TimeUnit, TagSemantics,
@@ -55,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(TimeUnit, TagSemantics,
                                            Row{{"2.5", "ساعات"}, "TIME TIME"},
                                            Row{{"تلاتة", "ساعات"}, "TIME TIME"},
                                            Row{{"2024", "ساعة"}, "DATE TIME"},
-                                           Row{{"زنقة", "ساعة"}, "ADDRESS TIME"}));
+                                           Row{{"زنقة", "ساعة"}, "ADDRESS TIME"}),
+                         CaseName());
 
 // Number, genitive particle, day period.
 INSTANTIATE_TEST_SUITE_P(GenitiveDayPeriod, TagSemantics,
@@ -67,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(GenitiveDayPeriod, TagSemantics,
                                            Row{{"3", "ديال", "الدار"}, "CARDINAL - -"},
                                            Row{{"3", "ديال"}, "CARDINAL -"},
                                            Row{{"ديال", "الليل"}, "- -"},
-                                           Row{{"2024", "ديال", "الليل"}, "DATE - -"}));
+                                           Row{{"2024", "ديال", "الليل"}, "DATE - -"}),
+                         CaseName());
 
 // A day period with the particle joined, alone or after a number.
 INSTANTIATE_TEST_SUITE_P(SuffixedDayPeriod, TagSemantics,
@@ -75,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(SuffixedDayPeriod, TagSemantics,
                                            Row{{"دالليل"}, "TIME"},
                                            Row{{"خمسة", "دلعشية"}, "TIME TIME"},
                                            Row{{"الدار", "دالنهار"}, "- TIME"},
-                                           Row{{"2024", "دنهار"}, "DATE TIME"}));
+                                           Row{{"2024", "دنهار"}, "DATE TIME"}),
+                         CaseName());
 
 // A day period is a time only after a number.
 INSTANTIATE_TEST_SUITE_P(DayPeriod, TagSemantics,
@@ -83,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(DayPeriod, TagSemantics,
                                            Row{{"8.5", "مساءً"}, "TIME TIME"},
                                            Row{{"تمنية", "العصر"}, "TIME TIME"},
                                            Row{{"فـ", "الليل"}, "- -"},
-                                           Row{{"10:30", "ليلا"}, "TIME -"}));
+                                           Row{{"10:30", "ليلا"}, "TIME -"}),
+                         CaseName());
 
 // The hour word takes a number label that the next token has when it is reached.
 INSTANTIATE_TEST_SUITE_P(
@@ -93,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Row{{"الساعة", "2024"}, "- DATE"},
                       // The number word is labelled only after the hour word was visited.
                       Row{{"الساعة", "جوج"}, "- CARDINAL"},
-                      Row{{"الساعة", "10", "دقايق"}, "TIME TIME TIME"}));
+                      Row{{"الساعة", "10", "دقايق"}, "TIME TIME TIME"}),
+    CaseName());
 
 // Midnight and midday.
 INSTANTIATE_TEST_SUITE_P(Midnight, TagSemantics,
@@ -101,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(Midnight, TagSemantics,
                                            Row{{"منتصف", "ليلة"}, "TIME TIME"},
                                            Row{{"منتصف", "النهار"}, "TIME TIME"},
                                            Row{{"منتصف"}, "-"}, Row{{"منتصف", "الدار"}, "- -"},
-                                           Row{{"الليل", "منتصف"}, "- -"}));
+                                           Row{{"الليل", "منتصف"}, "- -"}),
+                         CaseName());
 
 // A clock-hour word first in the phrase, after a preposition, or before a particle, day
 // period or clock fraction; otherwise nothing, and never an ordinal.
@@ -118,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
         Row{{"كان", "السابعة", "الصباح"}, "- TIME -"},
         Row{{"كان", "الخامسة", "دالعشية"}, "- TIME TIME"},
         // The particle after a clock hour does not make a triple: the hour is no number.
-        Row{{"كان", "الرابعة", "د", "الليل"}, "- TIME - -"}));
+        Row{{"كان", "الرابعة", "د", "الليل"}, "- TIME - -"}),
+    CaseName());
 
 // A clock fraction after a time or a number.
 INSTANTIATE_TEST_SUITE_P(
@@ -127,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Row{{"10:30", "ونص"}, "TIME TIME"}, Row{{"جوج", "ونص"}, "TIME TIME"},
                       Row{{"الجوج", "وقسمين"}, "TIME TIME"}, Row{{"ونص"}, "-"},
                       Row{{"كان", "وتلت"}, "- -"}, Row{{"2024", "ونص"}, "DATE -"},
-                      Row{{"نص", "ونص"}, "FRACTION -"}));
+                      Row{{"نص", "ونص"}, "FRACTION -"}),
+    CaseName());
 
 // Currency; "سنتيم" is a unit word as well but the currency rule comes first.
 INSTANTIATE_TEST_SUITE_P(
@@ -136,7 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Row{{"2.5", "أورو"}, "MONEY MONEY"}, Row{{"درهم"}, "MONEY"},
                       Row{{"20", "سنتيم"}, "MONEY MONEY"}, Row{{"سنتيم"}, "MONEY"},
                       Row{{"2024", "درهم"}, "DATE MONEY"}, Row{{"نص", "درهم"}, "FRACTION MONEY"},
-                      Row{{"20", "اورو"}, "CARDINAL -"}));
+                      Row{{"20", "اورو"}, "CARDINAL -"}),
+    CaseName());
 
 // Units.
 INSTANTIATE_TEST_SUITE_P(Measure, TagSemantics,
@@ -145,7 +158,8 @@ INSTANTIATE_TEST_SUITE_P(Measure, TagSemantics,
                                            Row{{"جوج", "كيلو"}, "MEASURE MEASURE"},
                                            Row{{"100", "كلم"}, "MEASURE MEASURE"},
                                            Row{{"كيلومتر", "مربع"}, "MEASURE MEASURE"},
-                                           Row{{"50%", "درجة"}, "PERCENT MEASURE"}));
+                                           Row{{"50%", "درجة"}, "PERCENT MEASURE"}),
+                         CaseName());
 
 // A duration is a date only after a number.
 INSTANTIATE_TEST_SUITE_P(Duration, TagSemantics,
@@ -153,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(Duration, TagSemantics,
                                            Row{{"تلاتة", "سنين"}, "DATE DATE"},
                                            Row{{"2.5", "شهور"}, "DATE DATE"},
                                            Row{{"هاد", "يوم"}, "- -"},
-                                           Row{{"2024", "سنة"}, "DATE -"}));
+                                           Row{{"2024", "سنة"}, "DATE -"}),
+                         CaseName());
 
 // Date words; a cardinal before one becomes part of the date, a decimal does not.
 INSTANTIATE_TEST_SUITE_P(
@@ -161,7 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Row{{"15", "مارس"}, "DATE DATE"}, Row{{"2.5", "مارس"}, "DECIMAL DATE"},
                       Row{{"مارس"}, "DATE"}, Row{{"خمسة", "مارس"}, "DATE DATE"},
                       Row{{"مارس", "2024"}, "DATE DATE"}, Row{{"نص", "رمضان"}, "FRACTION DATE"},
-                      Row{{"اليوم", "الجمعة"}, "DATE DATE"}));
+                      Row{{"اليوم", "الجمعة"}, "DATE DATE"}),
+    CaseName());
 
 // Words labelled on their own.
 INSTANTIATE_TEST_SUITE_P(SingleWords, TagSemantics,
@@ -172,14 +188,16 @@ INSTANTIATE_TEST_SUITE_P(SingleWords, TagSemantics,
                                            Row{{"2.5", "مية"}, "DECIMAL CARDINAL"},
                                            Row{{"جوج", "مية"}, "CARDINAL CARDINAL"},
                                            Row{{"الطابق", "الرابعة"}, "- -"},
-                                           Row{{"الطابق", "الرابع"}, "- ORDINAL"}));
+                                           Row{{"الطابق", "الرابع"}, "- ORDINAL"}),
+                         CaseName());
 
 // Members with a space stay in the data but no token can equal them, and their halves are not
 // members either.
 INSTANTIATE_TEST_SUITE_P(SpacedMembers, TagSemantics,
                          ::testing::Values(Row{{"ذو", "الحجة"}, "- -"},
                                            Row{{"ميلي", "أمبير"}, "- MEASURE"},
-                                           Row{{"10", "ميلي", "أمبير"}, "CARDINAL - MEASURE"}));
+                                           Row{{"10", "ميلي", "أمبير"}, "CARDINAL - MEASURE"}),
+                         CaseName());
 
 TEST(TagSemantics, SpacedMembersAreKeptInTheData) {
   const WordLists& lists = semantic_words();

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "case_names.h"
 #include "codeswitch/codeswitch.h"
 #include "common/knowledge.h"
 #include "ner_mod/ner.h"
@@ -20,6 +21,8 @@
 
 namespace lisanet {
 namespace {
+
+using testing::CaseNameOf;
 
 std::vector<char32_t> units(std::string_view s) {
   std::vector<char32_t> out;
@@ -77,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"\xE0\x80\xAF", {esc(0xE0), esc(0x80), esc(0xAF)}},
         DecodeCase{"\xED\xA0\x80", {esc(0xED), esc(0xA0), esc(0x80)}},
         DecodeCase{"\xF4\x90\x80\x80", {esc(0xF4), esc(0x90), esc(0x80), esc(0x80)}},
-        DecodeCase{"\xFF\xFE", {esc(0xFF), esc(0xFE)}}));
+        DecodeCase{"\xFF\xFE", {esc(0xFF), esc(0xFE)}}),
+    CaseNameOf(&DecodeCase::bytes));
 
 // Texts that end in the middle of a sequence or hold bytes that begin none. Each is placed in a
 // heap block of exactly its size: a decoder that reads one byte too far is caught by the sanitizer
