@@ -43,6 +43,11 @@ void WorkerPool::work(unsigned worker) {
 }
 
 void WorkerPool::serve(unsigned worker) {
+  // The C++ runtime makes a thread's exception state on the thread's first throw; if memory has
+  // run out by then, it cannot, and the process aborts instead of throwing std::bad_alloc. Reading
+  // the count of uncaught exceptions makes it now, while memory is there (the function is pure,
+  // hence the volatile).
+  [[maybe_unused]] volatile int uncaught = std::uncaught_exceptions();
   std::size_t seen = 0;
   for (;;) {
     {

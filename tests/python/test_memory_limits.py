@@ -80,6 +80,35 @@ print(function(small) == expected)
 """
 
 
+# The batch engine: a chunk whose output needs more memory than is left, on two threads (the
+# helper's first exception must not need memory either), then a small chunk on the same engine.
+LIMITED_ENGINE = r"""
+import resource, sys
+from lisanet_tools import _native
+engine = _native.Engine(sys.argv[1], threads=2)
+small = "سيدي محمد ف الدار البيضاء\nwach nta mzyan".encode()
+expected = engine.lines(small, file="small")
+big = ("سلام wach " * 20 + "\n").encode() * 100_000
+vm = int([l for l in open("/proc/self/status") if l.startswith("VmSize:")][0].split()[1]) * 1024
+resource.setrlimit(resource.RLIMIT_AS, (vm + int(sys.argv[2]) * 2**20, resource.RLIM_INFINITY))
+try:
+    engine.lines(big, file="big")
+    print("RETURNED")
+except MemoryError:
+    print("MEMORYERROR")
+print(engine.lines(small, file="small") == expected)
+"""
+
+
+@pytest.mark.parametrize("name", ["tokenize", "run_ner"])
+def test_a_chunk_too_large_for_the_memory_left_raises_and_the_engine_goes_on(name):
+    for headroom in [8, 32, 64] * RUNS:
+        run = subprocess.run([sys.executable, "-c", LIMITED_ENGINE, name, str(headroom)],
+                             capture_output=True, text=True, timeout=120)
+        assert run.returncode == 0, (headroom, run.stderr[-500:])
+        assert run.stdout.splitlines() in (["MEMORYERROR", "True"], ["RETURNED", "True"]), run.stderr[-500:]
+
+
 @pytest.mark.parametrize("name", ["detect_script", "normalize_arabic", "arabizi_to_arabic",
                                   "normalize", "tokenize", "lookup", "run_codeswitch", "run_ner",
                                   "analyze"])
