@@ -299,6 +299,10 @@ TEXT = arg("--text", action="store_true", help="readable lines instead of JSON")
 TABLE = arg("--table", choices=("entities", "tokens", "spans", "lines"), default=None,
             help="a flat table instead of records: one row per entity, token, language span or line "
                  "(-o x.parquet or x.csv writes Parquet or CSV; see the README for the columns)")
+NO_TOKENS = arg("--no-tokens", action="store_false", dest="tokens",
+                help="leave the per-token list (mostly \"ner_tag\": null) out of each record")
+# The options that shape how the command writes results, not what a call computes.
+WRITING_OPTIONS = (TEXT, TABLE, NO_TOKENS)
 SWITCH_HELP = {
     "disable_lexicon": "no lexicon lookup",
     "disable_morphology": "direct lexicon lookup only, no clitic stripping",
@@ -349,8 +353,7 @@ COMMANDS = _table(
             call=_ner, text=_entities, arguments=(
                 TEXT,
                 TABLE,
-                arg("--no-tokens", action="store_false", dest="tokens",
-                    help="leave the per-token list (mostly \"ner_tag\": null) out of each record"),
+                NO_TOKENS,
                 arg("--labels", type=_names, metavar="L1,L2",
                     help="keep only these entity types, e.g. PERSON,LOC,DATE"),
                 *(arg("--" + s.replace("_", "-"), action="append_const", const=s, dest="switches",

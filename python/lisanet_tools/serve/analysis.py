@@ -16,7 +16,7 @@ from typing import Any, Callable
 import orjson
 
 import lisanet_tools
-from lisanet_tools.commands import COMMANDS, NER_SWITCHES, RECORD_COMMANDS, TEXT, Options, check_options
+from lisanet_tools.commands import COMMANDS, NER_SWITCHES, RECORD_COMMANDS, WRITING_OPTIONS, Options, check_options
 
 PROFILES = ("chat", "reference")
 
@@ -28,8 +28,8 @@ def _option_names(arguments) -> tuple[str, ...]:
     """A subcommand's options as the API names them: an argparse dest, or a switch's own name."""
     names = []
     for flags, settings in arguments:
-        if (flags, settings) == TEXT:
-            continue  # how the command prints a result, not what it computes
+        if (flags, settings) in WRITING_OPTIONS:
+            continue  # how the command writes a result, not what it computes
         if settings.get("action") == "append_const":
             names.append(settings["const"])
         else:
