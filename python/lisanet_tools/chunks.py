@@ -179,35 +179,60 @@ def _worker_threads() -> int:
         return os.cpu_count() or 1
 
 
-class _Fallback(Exception):
-    """A chunk holds what only the Python path writes as the command always has (an integer
-    beyond 64 bits, a lone surrogate carried from the input, a file name that is not UTF-8)."""
+@dataclass
+class Prepared:
+    """A chunk made ready for the engine: the Python work on it done (JSON parsed, carried fields
+    encoded), so that running it is one call that releases the interpreter lock. Preparing the
+    next chunk can then go on while this one runs."""
+
+    chunk: Chunk
+    method: str  # "lines" or "items"
+    args: tuple
+    kwargs: dict
+
+    @property
+    def seq(self) -> int:
+        return self.chunk.seq
 
 
-def _engine_chunk(task, chunk: Chunk, form: str) -> ChunkOutput:
-    engine = _engine(task, form)
+def prepare_chunk(task, chunk: Chunk) -> Prepared | Chunk:
+    """The chunk prepared for the engine, or the chunk itself when it runs item by item (a page,
+    an output without an engine form, a chunk only the Python path writes as before)."""
     output = task.output
+    if not task.engine or output.engine_form is None or chunk.take is not None:
+        return chunk
     payload = chunk.payload
     place = {"file": chunk.name, "first_line": chunk.first_line}
     try:
         if isinstance(payload, Unreadable):
-            ran = engine.items([None], errors=[payload.reason], **place)
-        elif task.input_format in COLUMN_FORMATS:
+            return Prepared(chunk, "items", ([None],), {"errors": [payload.reason], **place})
+        if task.input_format in COLUMN_FORMATS:
             texts, fields, errors, lines = [], [], [], []
             for number, row, text, reason in payload:
                 texts.append(text)
                 fields.append(output.fields(row) if row is not None else None)
                 errors.append(reason)
                 lines.append(number)
-            ran = engine.items(texts, fields=fields, errors=errors, lines=lines, **place)
-        elif task.input_format == "jsonl":
+            return Prepared(chunk, "items", (texts,), {"fields": fields, "errors": errors, "lines": lines, **place})
+        if task.input_format == "jsonl":
             texts, fields, errors = _parsed_json_lines(payload, task.field, _invalid(chunk.encoding), output)
-            ran = engine.items(texts, fields=fields, errors=errors, **place)
-        else:
-            invalid = None if chunk.encoding is None else f"invalid {chunk.encoding}"
-            ran = engine.lines(payload, invalid=invalid, **place)
-    except (TypeError, UnicodeEncodeError) as e:
-        raise _Fallback() from e
+            return Prepared(chunk, "items", (texts,), {"fields": fields, "errors": errors, **place})
+    except TypeError:
+        return chunk  # a carried value that only the standard library's JSON writes
+    invalid = None if chunk.encoding is None else f"invalid {chunk.encoding}"
+    return Prepared(chunk, "lines", (payload,), {"invalid": invalid, **place})
+
+
+def _engine_chunk(task, prepared: Prepared) -> ChunkOutput | None:
+    """Runs a prepared chunk; None when it holds text only the Python path writes as before (a
+    lone surrogate, a file name that is not UTF-8)."""
+    form = task.output.engine_form
+    engine = _engine(task, form)
+    try:
+        ran = getattr(engine, prepared.method)(*prepared.args, **prepared.kwargs)
+    except (TypeError, UnicodeEncodeError):
+        return None
+    chunk = prepared.chunk
     data, items, errors, first = ran[:4]
     out = ChunkOutput(chunk.seq, data, items, errors, (chunk.name, *first) if first else None)
     if form == "tally":
@@ -244,15 +269,17 @@ def _parsed_json_lines(blob: bytes, name: str, invalid, output):
     return texts, fields, errors
 
 
-def process_chunk(task, chunk: Chunk) -> ChunkOutput:
-    """Runs the task on one chunk: through the batch engine when its output has an engine form,
-    otherwise (and for the rare chunk that only the Python path can write) item by item."""
-    form = task.output.engine_form
-    if task.engine and form is not None and chunk.take is None:
-        try:
-            return _engine_chunk(task, chunk, form)
-        except _Fallback:
-            pass
+def process_chunk(task, chunk: Chunk | Prepared) -> ChunkOutput:
+    """Runs the task on one chunk (prepared or not): through the batch engine when its output
+    has an engine form, otherwise (and for the rare chunk that only the Python path writes as it
+    always has: an integer beyond 64 bits or a lone surrogate carried from the input, a file name
+    that is not UTF-8) item by item."""
+    prepared = prepare_chunk(task, chunk) if isinstance(chunk, Chunk) else chunk
+    if isinstance(prepared, Prepared):
+        out = _engine_chunk(task, prepared)
+        if out is not None:
+            return out
+        chunk = prepared.chunk
     sink = task.output.sink(task, chunk.name, task.call())
     payload, cut = chunk.payload, False
     if isinstance(payload, Unreadable):

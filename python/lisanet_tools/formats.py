@@ -36,6 +36,8 @@ def members(fields: dict, added) -> bytes:
     would need the standard library (integers beyond 64 bits, lone surrogates)."""
     import orjson  # here and below: a run that the engine writes alone never loads it
 
+    if fields.keys().isdisjoint(added) and "file" not in fields and "line" not in fields:
+        return orjson.dumps(fields)[1:-1]  # nothing to rename: the usual case, without a loop
     record = carry({"file": None, "line": None}, fields, added)
     del record["file"], record["line"]
     return orjson.dumps(record)[1:-1]

@@ -13,7 +13,7 @@ import threading
 from collections import Counter, deque
 from dataclasses import dataclass, field, replace
 
-from lisanet_tools.chunks import Chunk, ChunkOutput, process_chunk
+from lisanet_tools.chunks import Chunk, ChunkOutput, prepare_chunk, process_chunk
 from lisanet_tools.errors import UsageError
 from lisanet_tools.inputs import Source, feed
 from lisanet_tools.outputs import Outputs, restored_counts
@@ -95,7 +95,9 @@ class _Local:
             job.done.set()
 
     def submit(self, task, chunk) -> _Job:
-        job = _Job(task, chunk)
+        # The chunk's Python work (JSON parsed, fields encoded) is done here, while the helper
+        # runs the chunk before it in the engine.
+        job = _Job(task, prepare_chunk(task, chunk))
         with self.ready:
             self.jobs.append(job)
             self.ready.notify()
