@@ -85,15 +85,17 @@ TEST(ResultJson, EntitiesWithAndWithoutTokens) {
   const NerOutput ner = two_entities();
   OutBuffer out;
   json::append_ner(out, ner, /*with_tokens=*/false);
-  EXPECT_EQ(out.view(), R"({"entities":[{"text":"الحاج محمد","entity_type":"PERSON","start":20,"end":30,)"
-                 R"("token_indices":[4,5],"confidence":0.9},{"text":"15:30","entity_type":"TIME",)"
-                 R"("start":35,"end":40,"token_indices":[7],"confidence":0.95}]})");
+  EXPECT_EQ(out.view(),
+            R"({"entities":[{"text":"الحاج محمد","entity_type":"PERSON","start":20,"end":30,)"
+            R"("token_indices":[4,5],"confidence":0.9},{"text":"15:30","entity_type":"TIME",)"
+            R"("start":35,"end":40,"token_indices":[7],"confidence":0.95}]})");
   out.clear();
   json::append_ner(out, NerOutput{});
   EXPECT_EQ(out.view(), R"({"entities":[],"tokens":[]})");
   out.clear();
   json::append_ner(out, ner);
-  EXPECT_NE(out.view().find(R"("tokens":[{"token":"t0","index":0,"ner_tag":null},)"), std::string::npos);
+  EXPECT_NE(out.view().find(R"("tokens":[{"token":"t0","index":0,"ner_tag":null},)"),
+            std::string::npos);
   EXPECT_NE(out.view().find(R"({"token":"t7","index":7,"ner_tag":"TIME"}]})"), std::string::npos);
 }
 
@@ -312,8 +314,9 @@ TEST(Tables, CodeSwitchTokensOfAConvertedLineHaveNoOffsets) {
   OutBuffer out;
   append_rows(out, task_of(Function::kRunCodeswitch), Table::kTokens, R"("line":1)",
               "kont f tomobil?", o);
-  EXPECT_NE(out.view().find(R"({"line":1,"token":0,"text":"كنت","start":null,"end":null,"lang":"darija")"),
-            std::string::npos)
+  EXPECT_NE(
+      out.view().find(R"({"line":1,"token":0,"text":"كنت","start":null,"end":null,"lang":"darija")"),
+      std::string::npos)
       << out.view();
 }
 

@@ -92,7 +92,8 @@ TEST(FloatFormat, ShortDecimalsAndTheirNeighboursAsTheShortestDigits) {
   std::uniform_int_distribution<int> places(0, 6);
   for (int i = 0; i < 200'000; ++i) {
     // Decimals of up to six places, the doubles just beside them, and values near 10^9.
-    double v = static_cast<double>(units(random) % 100'000'000'000) / std::pow(10.0, places(random));
+    double v =
+        static_cast<double>(units(random) % 100'000'000'000) / std::pow(10.0, places(random));
     if (i % 3 == 1) v = std::nextafter(v, 2e9);
     if (i % 7 == 2) v = 1e9 - v / 1e6;
     if (i % 5 == 3) v = -v;
