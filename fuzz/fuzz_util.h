@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/knowledge.h"
+#include "common/profile.h"
 #include "common/utf8.h"
 
 namespace lisanet::fuzz {
@@ -22,6 +24,12 @@ namespace lisanet::fuzz {
       std::abort();                                                                     \
     }                                                                                   \
   } while (0)
+
+// Every harness runs each input in both profiles, each with the knowledge it runs with.
+inline constexpr Profile kProfiles[] = {Profile::kReference, Profile::kChat};
+inline const Knowledge& knowledge_of(Profile profile) {
+  return profile == Profile::kChat ? shipped_chat_knowledge() : shipped_knowledge();
+}
 
 // Reads option bits from the front of the input; an exhausted input gives zero bits.
 class Input {

@@ -1,7 +1,8 @@
-// Entity recognition. The first two bytes are the options: the four router switches, the trigger
-// switch, whether a label filter applies, whether the text is raw bytes or valid UTF-8 derived from
-// them; the next three bytes choose the filter's labels. Entities must be contiguous runs of the
-// routed tokens in order, tagged on their tokens, with a known label that the filter allows.
+// Entity recognition, in each profile. The first two bytes are the options: the four router
+// switches, the trigger switch, whether a label filter applies, whether the text is raw bytes or
+// valid UTF-8 derived from them; the next three bytes choose the filter's labels. Entities must be
+// contiguous runs of the routed tokens in order, tagged on their tokens, with a known label that
+// the filter allows.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -15,30 +16,14 @@
 
 using namespace lisanet;
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzz::Input input(data, size);
-  const std::uint8_t flags = input.take_byte();
-  const std::uint8_t more = input.take_byte();
-  std::uint32_t label_bits = input.take_byte();
-  label_bits |= std::uint32_t{input.take_byte()} << 8;
-  label_bits |= std::uint32_t{input.take_byte()} << 16;
-  NerOptions options;
-  options.router.disable_lexicon = flags & 1;
-  options.router.disable_morphology = flags & 2;
-  options.router.disable_semantic = flags & 4;
-  options.router.disable_temporal = flags & 8;
-  options.disable_ner_triggers = flags & 16;
-  const bool filter = flags & 32;
-  const std::string text = more & 1 ? fuzz::to_valid_utf8(input.rest()) : std::string(input.rest());
-  std::vector<std::string> labels;
-  for (std::size_t k = 0; k < ENTITY_LABELS.size(); ++k) {
-    if (label_bits >> k & 1) labels.emplace_back(ENTITY_LABELS[k]);
-  }
-  if (more & 2) labels.emplace_back("person");  // unknown labels are harmless
+namespace {
 
-  NerOutput out = recognize_entities(text, options);
+// The tokens are the profile's tokenizer's, one for one, and so are the entities' offsets.
+void check(const std::string& text, const NerOptions& options, bool filter,
+           const std::vector<std::string>& labels, Profile profile) {
+  NerOutput out = recognize_entities(text, options, fuzz::knowledge_of(profile), profile);
   if (filter) keep_labels(out, labels);
-  const std::vector<Token> tokens = tokenize(text);
+  const std::vector<Token> tokens = tokenize(text, profile);
   FUZZ_CHECK(out.tokens.size() == tokens.size());
   for (std::size_t k = 0; k < tokens.size(); ++k) {
     FUZZ_CHECK(out.tokens[k].index == k);
@@ -74,5 +59,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(entity.start < entity.end && entity.end <= total);
     previous_last = entity.token_indices.back();
   }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::Input input(data, size);
+  const std::uint8_t flags = input.take_byte();
+  const std::uint8_t more = input.take_byte();
+  std::uint32_t label_bits = input.take_byte();
+  label_bits |= std::uint32_t{input.take_byte()} << 8;
+  label_bits |= std::uint32_t{input.take_byte()} << 16;
+  NerOptions options;
+  options.router.disable_lexicon = flags & 1;
+  options.router.disable_morphology = flags & 2;
+  options.router.disable_semantic = flags & 4;
+  options.router.disable_temporal = flags & 8;
+  options.disable_ner_triggers = flags & 16;
+  const bool filter = flags & 32;
+  const std::string text = more & 1 ? fuzz::to_valid_utf8(input.rest()) : std::string(input.rest());
+  std::vector<std::string> labels;
+  for (std::size_t k = 0; k < ENTITY_LABELS.size(); ++k) {
+    if (label_bits >> k & 1) labels.emplace_back(ENTITY_LABELS[k]);
+  }
+  if (more & 2) labels.emplace_back("person");  // unknown labels are harmless
+
+  for (const Profile profile : fuzz::kProfiles) check(text, options, filter, labels, profile);
   return 0;
 }

@@ -1,6 +1,6 @@
-// Arabic normalization on any bytes: the result is valid UTF-8 in which no removed or unmapped
-// character survives, runs are collapsed and the ends trimmed; every malformed byte shows as a
-// U+FFFD of its own (no rule removes one).
+// Arabic normalization on any bytes, in each profile: the result is valid UTF-8 in which no removed
+// or unmapped character survives, runs are collapsed and the ends trimmed; every malformed byte
+// shows as a U+FFFD of its own (no rule removes one).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,21 +14,23 @@ using namespace lisanet;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const std::string out = normalize_arabic(text);
   std::size_t replaced_in = 0;
   for (char32_t c : fuzz::units(text)) replaced_in += is_escaped_byte(c) || c == 0xFFFD;
-  std::size_t replaced_out = 0;
-  const auto us = fuzz::units(out);
-  for (char32_t c : us) {
-    FUZZ_CHECK(!is_escaped_byte(c));
-    replaced_out += c == 0xFFFD;
-    FUZZ_CHECK(c != 0x0622 && c != 0x0623 && c != 0x0625 && c != 0x06CC);     // mapped
-    FUZZ_CHECK(c != 0x0640 && c != 0x0670 && !(c >= 0x064B && c <= 0x065F));  // removed
-  }
-  FUZZ_CHECK(replaced_in == replaced_out);
-  if (!us.empty()) FUZZ_CHECK(!is_white_space(us.front()) && !is_white_space(us.back()));
-  for (std::size_t k = 1; k < us.size(); ++k) {
-    FUZZ_CHECK(us[k] != us[k - 1] || !(us[k] == U' ' || is_collapsible(us[k])));
+  for (const Profile profile : fuzz::kProfiles) {
+    const std::string out = normalize_arabic(text, profile);
+    std::size_t replaced_out = 0;
+    const auto us = fuzz::units(out);
+    for (char32_t c : us) {
+      FUZZ_CHECK(!is_escaped_byte(c));
+      replaced_out += c == 0xFFFD;
+      FUZZ_CHECK(c != 0x0622 && c != 0x0623 && c != 0x0625 && c != 0x06CC);     // mapped
+      FUZZ_CHECK(c != 0x0640 && c != 0x0670 && !(c >= 0x064B && c <= 0x065F));  // removed
+    }
+    FUZZ_CHECK(replaced_in == replaced_out);
+    if (!us.empty()) FUZZ_CHECK(!is_white_space(us.front()) && !is_white_space(us.back()));
+    for (std::size_t k = 1; k < us.size(); ++k) {
+      FUZZ_CHECK(us[k] != us[k - 1] || !(us[k] == U' ' || is_collapsible(us[k])));
+    }
   }
   return 0;
 }

@@ -1,7 +1,7 @@
-// The word router and lookup. The first byte holds the four router switches and whether the text
-// is the raw bytes or valid UTF-8 derived from them (which reaches the Arabic look-ups sooner).
-// Every token gets one record in order, with the tokenizer's text and offset, a confidence from
-// the fixed set, and a stem only for a hit through a variant.
+// The word router and lookup, in each profile. The first byte holds the four router switches and
+// whether the text is the raw bytes or valid UTF-8 derived from them (which reaches the Arabic
+// look-ups sooner). Every token gets one record in order, with the tokenizer's text and offset, a
+// confidence from the fixed set, and a stem only for a hit through a variant.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -46,25 +46,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text =
       flags & 16 ? fuzz::to_valid_utf8(input.rest()) : std::string(input.rest());
 
-  const MasterLexicon& lexicon = master_lexicon();
-  const std::vector<WordAnalysis> records = route_words(lexicon, text, options);
-  const std::vector<Token> tokens = tokenize(text);
-  FUZZ_CHECK(records.size() == tokens.size());
-  for (std::size_t k = 0; k < records.size(); ++k) {
-    const WordAnalysis& r = records[k];
-    FUZZ_CHECK(r.index == k);
-    FUZZ_CHECK(r.token == tokens[k].text);
-    FUZZ_CHECK(r.char_offset == tokens[k].char_offset);
-    check_record(r, options.disable_lexicon, options.disable_morphology);
-    if (tokens[k].is_punct) FUZZ_CHECK(r.semantic == kLabelPunct);
-    if (options.disable_temporal) {
-      FUZZ_CHECK(r.semantic != kLabelTime && r.semantic != kLabelDate);
+  for (const Profile profile : fuzz::kProfiles) {
+    const Knowledge& knowledge = fuzz::knowledge_of(profile);
+    const std::vector<WordAnalysis> records = route_words(knowledge, profile, text, options);
+    const std::vector<Token> tokens = tokenize(text, profile);
+    FUZZ_CHECK(records.size() == tokens.size());
+    for (std::size_t k = 0; k < records.size(); ++k) {
+      const WordAnalysis& r = records[k];
+      FUZZ_CHECK(r.index == k);
+      FUZZ_CHECK(r.token == tokens[k].text);
+      FUZZ_CHECK(r.char_offset == tokens[k].char_offset);
+      check_record(r, options.disable_lexicon, options.disable_morphology);
+      if (tokens[k].is_punct) FUZZ_CHECK(r.semantic == kLabelPunct);
+      if (options.disable_temporal) {
+        FUZZ_CHECK(r.semantic != kLabelTime && r.semantic != kLabelDate);
+      }
     }
+    // The whole text as one word: lookup never trims or splits it.
+    const WordAnalysis whole =
+        lookup_word(knowledge, profile, text, options.disable_lexicon, options.disable_morphology);
+    FUZZ_CHECK(whole.token == text);
+    check_record(whole, options.disable_lexicon, options.disable_morphology);
   }
-  // The whole text as one word: lookup never trims or splits it.
-  const WordAnalysis whole =
-      lookup_word(lexicon, text, options.disable_lexicon, options.disable_morphology);
-  FUZZ_CHECK(whole.token == text);
-  check_record(whole, options.disable_lexicon, options.disable_morphology);
   return 0;
 }

@@ -1,5 +1,6 @@
-// Semantic tagging over token texts cut from the input at each "\n" (so a text may hold spaces,
-// be empty, or be any bytes): one label or none per text, always one of the fourteen.
+// Semantic tagging, in each profile, over token texts cut from the input at each "\n" (so a text
+// may hold spaces, be empty, or be any bytes): one label or none per text, always one of the
+// fourteen.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -29,10 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     texts.push_back(rest.substr(0, cut));
     rest.remove_prefix(std::min(cut + 1, rest.size()));
   }
-  const std::vector<Label> labels = tag_semantics(texts);
-  FUZZ_CHECK(labels.size() == texts.size());
-  for (const Label& label : labels) {
-    if (label) FUZZ_CHECK(std::find(kLabels.begin(), kLabels.end(), *label) != kLabels.end());
+  for (const Profile profile : fuzz::kProfiles) {
+    const std::vector<Label> labels = tag_semantics(texts, fuzz::knowledge_of(profile), profile);
+    FUZZ_CHECK(labels.size() == texts.size());
+    for (const Label& label : labels) {
+      if (label) FUZZ_CHECK(std::find(kLabels.begin(), kLabels.end(), *label) != kLabels.end());
+    }
   }
   return 0;
 }

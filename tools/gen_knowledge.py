@@ -5,6 +5,9 @@
     python3 tools/gen_knowledge.py --check DATA_DIR OUT.cc  # exit status 1 when OUT.cc is stale
     python3 tools/gen_knowledge.py --documents              # the documents, one per line (CMake)
 
+With --chat first, each of these does the same for the chat profile's documents (data/chat/),
+whose tables go into a .cc of their own: only the code that runs the chat profile links them.
+
 The documents never change after the build, so the extension parses nothing at run time: this
 script reads each document of DOCUMENTS, applies the rules of its shape, and writes one .cc of
 constant tables (open-addressing hash tables laid out here, probed by the same FNV-1a hash in C++).
@@ -28,6 +31,7 @@ import sys
 from dataclasses import dataclass, field
 from typing import Callable
 
+import chat_documents as chat
 from placed_json import Node, PlacedFault, Refusal, position_text, read
 
 
@@ -176,6 +180,10 @@ def read_word_lists(root: Node, known: tuple[str, ...] | None = None) -> dict[st
 # The documents.
 
 
+# The two parts of the knowledge, each compiled into a .cc of its own.
+REFERENCE, CHAT = "reference", "chat"
+
+
 @dataclass(frozen=True)
 class Document:
     """One document of data/: its file, the reader that checks its rules and returns its content,
@@ -187,6 +195,7 @@ class Document:
     # A syntax error anywhere is reported before any rule of the document's shape. master.json
     # is checked as it is read instead: a rule broken before a syntax error is reported first.
     whole_first: bool = True
+    part: str = REFERENCE  # the .cc its tables go into: REFERENCE or CHAT
 
 
 def read_document(document: Document | str, text: bytes):
@@ -267,14 +276,18 @@ def cpp_double(value: float) -> str:
 
 
 class Output:
-    """The C++ being written: constant arrays, and the members of the Knowledge value they make
-    (in the order of the struct's declaration, which is the order of DOCUMENTS)."""
+    """The C++ being written: constant arrays, and the members of the value they make (Knowledge for
+    the reference part, ChatKnowledge for the chat part), in the order of the struct's declaration,
+    which is the order of the part's documents."""
 
-    def __init__(self) -> None:
+    def __init__(self, part: str = REFERENCE) -> None:
+        self.part = part
         self.lines: list[str] = []
         self.members: dict[str, str | Callable[[], str]] = {}
         self.counts: list[str] = []
         self._gazetteers: GazetteerIndex | None = None
+        self._chat_gazetteer: ChatGazetteerIndex | None = None
+        self._latin_words: LatinWordIndex | None = None
 
     def table(self, name: str, keys: list[str], value_type: str, values: list[str]) -> None:
         """One StringTable: keys[i] maps to values[i]."""
@@ -306,12 +319,49 @@ class Output:
             self.members["gazetteers"] = lambda: self._gazetteers.member(self)
         return self._gazetteers
 
+    @property
+    def chat_gazetteer(self) -> ChatGazetteerIndex:
+        """The index the chat gazetteers add to; written after every document was read."""
+        if self._chat_gazetteer is None:
+            self._chat_gazetteer = ChatGazetteerIndex()
+            self.members["gazetteer"] = lambda: self._chat_gazetteer.member(self)
+        return self._chat_gazetteer
+
+    @property
+    def latin_words(self) -> LatinWordIndex:
+        """The table the word lists and chat forms add to; written after every document was read."""
+        if self._latin_words is None:
+            self._latin_words = LatinWordIndex()
+            self.members["latin_words"] = lambda: self._latin_words.member(self)
+        return self._latin_words
+
     def text(self, documents: list[tuple[str, bytes]]) -> str:
         members = {name: member() if callable(member) else member
                    for name, member in self.members.items()}
+        chat_part = self.part == CHAT
+        source, tables = ("data/chat/", "chat_knowledge_tables.cc") if chat_part else (
+            "data/", "knowledge_tables.cc")
+        value = (["constexpr ChatKnowledge kShippedChat{",
+                  *(f"    .{name} = {value}," for name, value in members.items()), "};"]
+                 if chat_part else
+                 ["constexpr Knowledge kShipped{",
+                  *(f"    .{name} = {value}," for name, value in members.items()), "};"])
+        accessor = [
+            "const Knowledge& shipped_chat_knowledge() {",
+            "  // The reference tables are another unit's constants, so this value is made on the first",
+            "  // call: a copy of the reference knowledge's views, with the chat tables beside them.",
+            "  static const Knowledge knowledge = [] {",
+            "    Knowledge k = shipped_knowledge();",
+            "    k.chat = &kShippedChat;",
+            "    return k;",
+            "  }();",
+            "  return knowledge;",
+            "}",
+        ] if chat_part else ["const Knowledge& shipped_knowledge() { return kShipped; }"]
         out = [
-            "// GENERATED by tools/gen_knowledge.py from the documents of data/; DO NOT EDIT.",
-            "// Regenerate: python3 tools/gen_knowledge.py data <build>/knowledge_tables.cc (the build",
+            f"// GENERATED by tools/gen_knowledge.py from the documents of {source}; DO NOT EDIT.",
+            f"// Regenerate: python3 tools/gen_knowledge.py {'--chat ' if chat_part else ''}data "
+            f"<build>/{tables} (the build",
             "// does this whenever a document or the generator changes; ctest checks it is current).",
             "// Documents (SHA-256):",
             *(f"//   {name} {hashlib.sha256(text).hexdigest()[:16]}" for name, text in documents),
@@ -330,13 +380,11 @@ class Output:
             "using namespace std::string_view_literals;",
             "",
             *self.lines,
-            "constexpr Knowledge kShipped{",
-            *(f"    .{name} = {value}," for name, value in members.items()),
-            "};",
+            *value,
             "",
             "}  // namespace",
             "",
-            "const Knowledge& shipped_knowledge() { return kShipped; }",
+            *accessor,
             "",
             "}  // namespace lisanet",
             "",
@@ -344,7 +392,10 @@ class Output:
         return "\n".join(out)
 
 
-def emit_lexicon(lexicon: dict[str, list[Entry]], out: Output) -> None:
+def lexicon_member(lexicon: dict[str, list[Entry]], out: Output, prefix: str = "k",
+                   what: str = "headwords") -> str:
+    """Writes a lexicon's tables (names starting with prefix); the MasterLexicon value that views
+    them."""
     entries: list[str] = []
     ranges: list[str] = []
     for readings in lexicon.values():
@@ -354,12 +405,16 @@ def emit_lexicon(lexicon: dict[str, list[Entry]], out: Output) -> None:
             entries.append(f"{{{cpp_string(e.lang)}, {latin}, {cpp_double(e.prob)}, "
                            f"{cpp_string(e.category)}}}")
     if entries:  # each headword's readings are a run of them
-        out.lines += ["// {lang, latin_word, prob, category}", "constexpr Entry kEntries[] = {",
+        out.lines += ["// {lang, latin_word, prob, category}", f"constexpr Entry {prefix}Entries[] = {{",
                       *(f"    {e}," for e in entries), "};", ""]
-    out.lines.append("// Each headword's readings: {first, count} of kEntries.")
-    out.table("kHeadword", list(lexicon), "EntryRange", ranges)
-    out.members["lexicon"] = f"MasterLexicon(kHeadword, {'kEntries' if entries else '{}'})"
-    out.counts.append(f"{len(lexicon)} headwords with {len(entries)} readings.")
+    out.lines.append(f"// Each headword's readings: {{first, count}} of {prefix}Entries.")
+    out.table(f"{prefix}Headword", list(lexicon), "EntryRange", ranges)
+    out.counts.append(f"{len(lexicon)} {what} with {len(entries)} readings.")
+    return f"MasterLexicon({prefix}Headword, {prefix + 'Entries' if entries else '{}'})"
+
+
+def emit_lexicon(lexicon: dict[str, list[Entry]], out: Output) -> None:
+    out.members["lexicon"] = lexicon_member(lexicon, out)
 
 
 def emit_arabizi(words: dict[str, str], out: Output) -> None:
@@ -526,9 +581,191 @@ def emit_trigger_words(lists: dict[str, list[str]], out: Output) -> None:
                       f"{len(lists)} lists.")
 
 
+
+# --------------------------------------------------------------------------------------------
+# The chat part's tables (common/knowledge.h, ChatKnowledge).
+
+
+def token_key(spelling: str) -> str:
+    """A spelling as the chat tokenizer cuts it, its tokens joined by single spaces: punctuation is
+    a token of its own ("tan-tan" is "tan - tan"), except a "." or ":" between two digits, which
+    the tokenizer keeps inside a number or a clock time."""
+    tokens: list[str] = []
+    word = ""
+    for i, c in enumerate(spelling):
+        inside_number = (c in ".:" and 0 < i < len(spelling) - 1 and spelling[i - 1].isdigit()
+                         and spelling[i + 1].isdigit())
+        if c.isspace() or (c in chat.PUNCT and not inside_number):
+            if word:
+                tokens.append(word)
+            word = ""
+            if not c.isspace():
+                tokens.append(c)
+        else:
+            word += c
+    if word:
+        tokens.append(word)
+    return " ".join(tokens)
+
+
+# The bits of ChatGazetteer::Bit.
+NAME_BIT, HEAD_BIT, AFTER_ARTICLE_BIT, HEAD_AFTER_ARTICLE_BIT = 1, 2, 4, 8
+
+
+@dataclass
+class ChatGazetteerIndex:
+    """Every key of the chat gazetteers: its names (label, kind, common-word flag, each once) and
+    its bits."""
+
+    names: dict[str, dict[tuple[str, str, bool], None]] = field(default_factory=dict)
+    bits: dict[str, int] = field(default_factory=dict)
+    entries: dict[str, int] = field(default_factory=dict)  # entries per label
+    common_entries: int = 0
+    longest_tokens: int = 0
+
+    def add(self, names: list[chat.Name]) -> None:
+        for name in names:
+            self.entries[name.label] = self.entries.get(name.label, 0) + 1
+            self.common_entries += name.common_word
+            for spelling in name.arabic + name.latin:
+                key = token_key(spelling)
+                self.names.setdefault(key, {})[(name.label, name.kind, name.common_word)] = None
+                self._mark(key, NAME_BIT, HEAD_BIT)
+                if key.startswith(_ARTICLE) and len(key) > len(_ARTICLE):
+                    self._mark(key[len(_ARTICLE) :], AFTER_ARTICLE_BIT, HEAD_AFTER_ARTICLE_BIT)
+
+    def _mark(self, key: str, bit: int, head_bit: int) -> None:
+        self.bits[key] = self.bits.get(key, 0) | bit
+        tokens = key.split(" ")
+        self.longest_tokens = max(self.longest_tokens, len(tokens))
+        if len(tokens) > 1:
+            self.bits[tokens[0]] = self.bits.get(tokens[0], 0) | head_bit
+
+    def member(self, out: Output) -> str:
+        keys = list(self.bits)
+        flat: list[tuple[str, str, bool]] = []
+        values = []
+        for key in keys:
+            names = list(self.names.get(key, ()))
+            values.append(f"{{{len(flat) if names else 0}, {len(names)}, {self.bits[key]}}}")
+            flat += names
+        out.lines += [
+            "static_assert(ChatGazetteer::kName == 1 && ChatGazetteer::kHead == 2 &&",
+            "              ChatGazetteer::kAfterArticle == 4 && ChatGazetteer::kHeadAfterArticle == 8);",
+            "// {label, kind, common_word}",
+            "constexpr ChatName kChatNames[] = {",
+            *(f"    {{NameLabel::k{_camel_word(label)}, NameKind::k{_camel_word(kind)}, "
+              f"{'true' if common else 'false'}}}," for label, kind, common in flat),
+            "};",
+            "// Each key's names: {first, count} of kChatNames, and its ChatGazetteer bits.",
+        ]
+        out.table("kChatGazetteer", keys, "ChatSpelling", values)
+        counts = ", ".join(f"{self.entries.get(label, 0)} {label}" for label in chat.LABELS)
+        out.counts.append(f"{len(keys)} gazetteer keys ({len(self.names)} spellings) of "
+                          f"{sum(self.entries.values())} names ({counts}; {self.common_entries} "
+                          "common words).")
+        return (f"ChatGazetteer(kChatGazetteer, {'kChatNames' if flat else '{}'}, "
+                f"/*longest_tokens=*/{self.longest_tokens})")
+
+
+def _camel_word(name: str) -> str:
+    """The C++ enumerator of a label or kind: LOC is Loc, national_team is NationalTeam."""
+    return "".join(part.capitalize() for part in name.lower().split("_"))
+
+
+def add_chat_names(names: list[chat.Name], out: Output) -> None:
+    out.chat_gazetteer.add(names)
+
+
+@dataclass
+class LatinWordIndex:
+    """Every word of the foreign word lists and chat forms: its rank per language and its bits."""
+
+    ranks: dict[str, list[int]] = field(default_factory=dict)
+    chat_forms: dict[str, int] = field(default_factory=dict)
+    apostrophe_parts: dict[str, int] = field(default_factory=dict)
+    counts: dict[str, str] = field(default_factory=dict)
+
+    def _word(self, word: str) -> None:
+        self.ranks.setdefault(word, [0] * len(chat.LANGUAGES))
+
+    def add_words(self, words: chat.ForeignWords) -> None:
+        index = chat.LANGUAGES.index(words.lang)
+        for rank, word in enumerate(words.words, 1):
+            self._word(word)
+            self.ranks[word][index] = rank
+        for part in words.apostrophe_parts:
+            self._word(part)
+            self.apostrophe_parts[part] = self.apostrophe_parts.get(part, 0) | 1 << index
+        self.counts[words.lang] = f"{len(words.words)} {words.lang}"
+
+    def add_chat_forms(self, forms: dict[str, list[str]]) -> None:
+        for lang, words in forms.items():
+            bit = 1 << chat.LANGUAGES.index(lang)
+            for word in words:
+                self._word(word)
+                self.chat_forms[word] = self.chat_forms.get(word, 0) | bit
+        self.counts["forms"] = f"{sum(map(len, forms.values()))} chat forms"
+
+    def member(self, out: Output) -> str:
+        words = list(self.ranks)
+        out.lines.append("// {{rank in fr, en, es}, chat_forms, apostrophe_parts}")
+        out.table("kChatLatinWord", words, "LatinWord",
+                  [f"{{{{{', '.join(map(str, self.ranks[w]))}}}, {self.chat_forms.get(w, 0)}, "
+                   f"{self.apostrophe_parts.get(w, 0)}}}" for w in words])
+        out.counts.append(f"{len(words)} Latin words ({', '.join(self.counts.values())}).")
+        return "kChatLatinWord"
+
+
+def add_foreign_words(words: chat.ForeignWords, out: Output) -> None:
+    out.latin_words.add_words(words)
+
+
+def add_chat_forms(forms: dict[str, list[str]], out: Output) -> None:
+    out.latin_words.add_chat_forms(forms)
+
+
+def emit_ambiguous_latin(forms: list[chat.Ambiguous], out: Output) -> None:
+    values = []
+    for form in forms:
+        darija = "std::nullopt" if form.darija is None else cpp_string(form.darija)
+        bits = sum(1 << chat.LANGUAGES.index(lang) for lang in form.other)
+        values.append(f"{{{darija}, {bits}}}")
+    out.lines.append("// {darija, other}")
+    out.table("kChatAmbiguous", [f.word for f in forms], "AmbiguousLatin", values)
+    out.members["ambiguous_latin"] = "kChatAmbiguous"
+    out.counts.append(f"{len(forms)} ambiguous Latin forms.")
+
+
+def emit_chat_arabizi(words: dict[str, str], out: Output) -> None:
+    out.table("kChatArabizi", list(words), "std::string_view", [cpp_string(s) for s in words.values()])
+    out.members["arabizi"] = "ArabiziDictionary(kChatArabizi)"
+    out.counts.append(f"{len(words)} chat Arabizi words.")
+
+
+def emit_darija_words(words: list[tuple[str, int]], out: Output) -> None:
+    out.lines.append("// {rank, band}")
+    out.table("kChatDarijaWord", [w for w, _ in words], "DarijaWord",
+              [f"{{{rank}, {band}}}" for rank, (_, band) in enumerate(words, 1)])
+    out.members["darija_words"] = "kChatDarijaWord"
+    out.counts.append(f"{len(words)} ranked Darija words.")
+
+
+def emit_loans(loans: dict[str, chat.Loan], out: Output) -> None:
+    lexicon = {spelling: [Entry(loan.lang, loan.latin_word, 100.0, loan.category)]
+               for spelling, loan in loans.items()}
+    out.members["loans"] = lexicon_member(lexicon, out, prefix="kChatLoan", what="loan spellings")
+
+
+def emit_msa_words(words: list[str], out: Output) -> None:
+    out.table("kChatMsaWord", words, "std::uint8_t", ["0"] * len(words))
+    out.members["msa_words"] = "WordSet(kChatMsaWord)"
+    out.counts.append(f"{len(words)} Standard Arabic markers.")
+
+
 # Every document, once. Adding one means a line here, its reader and its emitter: the build takes
-# the list from --documents, and the Knowledge member its emitter writes is declared in
-# common/knowledge.h (in this order).
+# the list from --documents (and --chat --documents), and the member its emitter writes is declared
+# in common/knowledge.h (Knowledge or ChatKnowledge, in this order).
 DOCUMENTS = (
     Document("master.json", read_lexicon, emit_lexicon, whole_first=False),
     Document("arabizi.json", read_arabizi, emit_arabizi),
@@ -537,13 +774,33 @@ DOCUMENTS = (
     Document("nationalities.json", read_terms, add_terms),
     Document("semantic_words.json", read_word_lists, emit_semantic_words),
     Document("trigger_words.json", read_trigger_words, emit_trigger_words),
+    # The chat profile's documents.
+    Document("chat/entities_countries_cldr.json", chat.read_gazetteer, add_chat_names, part=CHAT),
+    Document("chat/entities_countries.json", chat.read_gazetteer, add_chat_names, part=CHAT),
+    Document("chat/entities_capitals_geonames.json", chat.read_gazetteer, add_chat_names, part=CHAT),
+    Document("chat/entities_places_geonames.json", chat.read_gazetteer, add_chat_names, part=CHAT),
+    Document("chat/entities_places.json", chat.read_gazetteer, add_chat_names, part=CHAT),
+    Document("chat/entities_organizations.json", chat.read_gazetteer, add_chat_names, part=CHAT),
+    Document("chat/entities_persons.json", chat.read_gazetteer, add_chat_names, part=CHAT),
+    *(Document(f"chat/words_{lang}.json", chat.foreign_words_reader(lang), add_foreign_words, part=CHAT)
+      for lang in chat.LANGUAGES),
+    Document("chat/chat_forms.json", chat.read_chat_forms, add_chat_forms, part=CHAT),
+    Document("chat/ambiguous_latin.json", chat.read_ambiguous_latin, emit_ambiguous_latin, part=CHAT),
+    Document("chat/arabizi.json", chat.read_chat_arabizi, emit_chat_arabizi, part=CHAT),
+    Document("chat/darija_words.json", chat.read_darija_words, emit_darija_words, part=CHAT),
+    Document("chat/loans.json", chat.read_loans, emit_loans, part=CHAT),
+    Document("chat/msa_words.json", chat.read_msa_words, emit_msa_words, part=CHAT),
 )
 
 
-def generate(data_dir: str) -> str:
-    out = Output()
+def documents_of(part: str) -> list[Document]:
+    return [d for d in DOCUMENTS if d.part == part]
+
+
+def generate(data_dir: str, part: str = REFERENCE) -> str:
+    out = Output(part)
     texts = []
-    for document in DOCUMENTS:
+    for document in documents_of(part):
         try:
             with open(os.path.join(data_dir, document.name), "rb") as f:
                 text = f.read()
@@ -555,16 +812,19 @@ def generate(data_dir: str) -> str:
 
 
 def main(argv: list[str]) -> int:
-    if argv[1:] == ["--documents"]:
-        print("\n".join(d.name for d in DOCUMENTS))
+    args = argv[1:]
+    part = CHAT if args[:1] == ["--chat"] else REFERENCE
+    args = args[part == CHAT :]
+    if args == ["--documents"]:
+        print("\n".join(d.name for d in documents_of(part)))
         return 0
-    check = argv[1:2] == ["--check"]
-    if len(argv) != 3 + check:
+    check = args[:1] == ["--check"]
+    if len(args) != 2 + check:
         print(__doc__.split("\n\n")[1], file=sys.stderr)
         return 2
-    data_dir, path = argv[1 + check :]
+    data_dir, path = args[check:]
     try:
-        text = generate(data_dir)
+        text = generate(data_dir, part)
     except DocumentError as e:
         print(e, file=sys.stderr)
         return 1

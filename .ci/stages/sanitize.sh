@@ -4,7 +4,9 @@
 # own start-up allocations only at finalization: .ci/lsan.supp names those allocations, so that a
 # leak report points at lisanet's code. Any report fails the stage.
 # Each GoogleTest executable runs once with all its tests: CTest would start it once per test, and
-# every start pays for an instrumented interpreter (six minutes in all, against seconds).
+# every start pays for an instrumented interpreter (six minutes in all, against seconds). Only the
+# executables built here run: a test that runs a script (the knowledge tables' check) has nothing
+# for the sanitizers to watch, and the cpp stage runs it.
 source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 require_venv
 BUILD=build/cpp-sanitize
@@ -16,9 +18,11 @@ export LSAN_OPTIONS="suppressions=$ROOT/.ci/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 mapfile -t executables < <(ctest --test-dir "$BUILD" --show-only=json-v1 | "$PY" -c '
-import json, sys
+import json, os, sys
+built = os.path.realpath(sys.argv[1]) + os.sep
 tests = json.load(sys.stdin)["tests"]
-print(*dict.fromkeys(t["command"][0] for t in tests if t.get("command")), sep="\n")')
+commands = (t["command"][0] for t in tests if t.get("command"))
+print(*dict.fromkeys(c for c in commands if os.path.realpath(c).startswith(built)), sep="\n")' "$BUILD")
 status=0
 for executable in "${executables[@]}"; do
   report="$BUILD/$(basename "$executable").xml"

@@ -63,7 +63,9 @@ std::string_view language_of(const WordAnalysis& record) {
   return entries.front().lang;
 }
 
-double found_share(const std::vector<WordAnalysis>& routing) {
+}  // namespace
+
+double found_share(std::span<const WordAnalysis> routing) {
   const auto found = std::count_if(routing.begin(), routing.end(),
                                    [](const WordAnalysis& r) { return !r.entries.empty(); });
   return static_cast<double>(found) / static_cast<double>(std::max<std::size_t>(routing.size(), 1));
@@ -72,6 +74,8 @@ double found_share(const std::vector<WordAnalysis>& routing) {
 bool has_digit_2_to_9(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](char c) { return c >= '2' && c <= '9'; });
 }
+
+namespace {
 
 // count / n as a percentage with two decimals, computed in exactly this order so that results
 // match to the last bit: divide, times 100, times 100, round half away from zero, divide by 100.
@@ -114,7 +118,8 @@ std::vector<LangSpan> language_spans(std::span<const LangToken> tokens,
       if (k > s) span.text.push_back(' ');
       span.text += tokens[k].token;
     }
-    span.end = routing[j - 1].char_offset + code_point_count(tokens[j - 1].token);
+    // The routed token's own text: a token's text may be a reading of it (a converted word).
+    span.end = routing[j - 1].char_offset + code_point_count(routing[j - 1].token);
     spans.push_back(std::move(span));
     s = j;
   }
@@ -149,19 +154,16 @@ LangStats language_stats(std::span<const LangToken> tokens) {
   return stats;
 }
 
-CodeSwitchResult identify_languages(std::string_view phrase) {
-  return identify_languages(phrase, shipped_knowledge());
-}
-
-CodeSwitchResult identify_languages(std::string_view phrase, const Knowledge& knowledge) {
-  const MasterLexicon& lexicon = knowledge.lexicon;
+CodeSwitchResult identify_languages(std::string_view phrase, const Knowledge& knowledge,
+                                    Profile profile) {
+  if (profile == Profile::kChat) return identify_chat_languages(phrase, knowledge);
   const RouterOptions options;
-  std::vector<WordAnalysis> routing = route_words(lexicon, phrase, options);
+  std::vector<WordAnalysis> routing = route_words(knowledge, profile, phrase, options);
   const Script script = detect_script(phrase);
   if (script == Script::kLatin || script == Script::kMixed) {
     const bool has_digit = has_digit_2_to_9(phrase);
-    std::string converted_text = arabizi_to_arabic(phrase, knowledge.arabizi);
-    std::vector<WordAnalysis> converted = route_words(lexicon, converted_text, options);
+    std::string converted_text = arabizi_to_arabic(phrase, knowledge, profile);
+    std::vector<WordAnalysis> converted = route_words(knowledge, profile, converted_text, options);
     const double found_phrase = found_share(routing);
     const double found_converted = found_share(converted);
     if ((has_digit || (found_converted >= 0.5 && found_phrase < 0.2)) &&
@@ -169,9 +171,14 @@ CodeSwitchResult identify_languages(std::string_view phrase, const Knowledge& kn
       routing = std::move(converted);
     }
   }
+  return language_result(routing, routing);
+}
+
+CodeSwitchResult language_result(std::span<const WordAnalysis> readings,
+                                 std::span<const WordAnalysis> routing) {
   CodeSwitchResult result;
-  result.tokens.reserve(routing.size());
-  for (const WordAnalysis& record : routing) result.tokens.push_back(identify_token(record));
+  result.tokens.reserve(readings.size());
+  for (const WordAnalysis& record : readings) result.tokens.push_back(identify_token(record));
   result.spans = language_spans(result.tokens, routing);
   result.stats = language_stats(result.tokens);
   return result;

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/knowledge.h"
+#include "common/profile.h"
 #include "router/morphology.h"
 
 namespace lisanet {
@@ -43,17 +45,38 @@ struct CodeSwitchResult {
 // record's entries (owned by the lexicon) or at static labels.
 LangToken identify_token(const WordAnalysis& record);
 
-// Maximal runs of one language (routing gives the offsets), and the share of each language.
+// Maximal runs of one language, and the share of each language. A span's text joins its tokens'
+// texts; its offsets are those of the routed tokens (routing[i] is the token that tokens[i] reads:
+// its char_offset and its own text's length give the span's start and end).
 std::vector<LangSpan> language_spans(std::span<const LangToken> tokens,
                                      std::span<const WordAnalysis> routing);
 LangStats language_stats(std::span<const LangToken> tokens);
 
-// The whole analysis of a phrase. A Latin or mixed phrase is read as Arabizi (converted to Arabic
-// script and routed again) when the lexicon finds a larger share of the converted tokens and either
-// the phrase has a digit 2..9 or the converted share is at least 0.5 against below 0.2; offsets
-// then count positions in the converted text.
-CodeSwitchResult identify_languages(std::string_view phrase, const Knowledge& knowledge);
-// The same with the shipped knowledge.
-CodeSwitchResult identify_languages(std::string_view phrase);
+// The whole analysis of a phrase in the profile.
+//
+// Reference: a Latin or mixed phrase is read as Arabizi (converted to Arabic script and routed
+// again) when the lexicon finds a larger share of the converted tokens and either the phrase has a
+// digit 2..9 or the converted share is at least 0.5 against below 0.2; offsets then count
+// positions in the converted text.
+//
+// Chat (chat_codeswitch.cc): one token per chat token of the phrase, in order, with the offsets of
+// the phrase itself, whatever is converted: a word read as Arabizi carries its Arabic-script
+// reading as its token text, never more or fewer tokens.
+CodeSwitchResult identify_languages(std::string_view phrase, const Knowledge& knowledge,
+                                    Profile profile);
+
+// Pieces of the analysis that both profiles use.
+//
+// The result of the records that decide each token's language (readings) and of the routed tokens
+// they read (routing, for the offsets); readings[i] reads routing[i].
+CodeSwitchResult language_result(std::span<const WordAnalysis> readings,
+                                 std::span<const WordAnalysis> routing);
+// The share of records that the lexicon found (with entries); 0 for none.
+double found_share(std::span<const WordAnalysis> records);
+// Whether the text has one of the ASCII digits 2 to 9 (Arabizi letters: 3 ع, 7 ح, 9 ق).
+bool has_digit_2_to_9(std::string_view text);
+
+// The chat profile's analysis (identify_languages with Profile::kChat).
+CodeSwitchResult identify_chat_languages(std::string_view phrase, const Knowledge& knowledge);
 
 }  // namespace lisanet

@@ -10,6 +10,7 @@
 // other constant, a single label or word among them, is kCamelCase (kLabelPunct, kEmptySlot).
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -261,6 +262,169 @@ enum WordFlag : std::uint32_t {
   kPunctStart = 1u << 18,     // never in the table: set by text_flags for a leading punctuation
 };
 
+// A set of byte strings: a StringTable whose values say nothing.
+class WordSet {
+ public:
+  constexpr WordSet() = default;
+  constexpr explicit WordSet(StringTable<std::uint8_t> words) : words_(words) {}
+
+  // Whether exactly this word (byte for byte) is in the set. No allocation.
+  bool contains(std::string_view word) const { return words_.find(word) != nullptr; }
+  std::size_t size() const { return words_.size(); }
+  const StringTable<std::uint8_t>& words() const { return words_; }
+
+ private:
+  StringTable<std::uint8_t> words_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The chat profile's own tables, compiled from the documents of data/chat/. Only the chat profile
+// reads them, through Knowledge::chat (chat_tables() below); the lisanet module never links them.
+
+// The three languages of the Latin-script word lists, in this order wherever a table has a value
+// or a bit per language.
+enum ForeignLanguage : std::uint8_t { kFrench = 0, kEnglish = 1, kSpanish = 2 };
+inline constexpr std::size_t kForeignLanguageCount = 3;
+// Their codes, as the documents and the code-switch results write them: "fr", "en", "es".
+inline constexpr std::string_view kForeignLanguageCodes[kForeignLanguageCount] = {"fr", "en", "es"};
+
+// The entity label of a gazetteer name, and its kind (data/chat/entities_*.json).
+enum class NameLabel : std::uint8_t { kPerson, kLoc, kOrg };
+enum class NameKind : std::uint8_t {
+  // LOC
+  kCountry,
+  kCapital,
+  kCity,
+  kTown,
+  kRegion,
+  kPlace,  // a named neighbourhood, square, mountain, river, monument
+  // ORG
+  kClub,
+  kNationalTeam,
+  kMedia,
+  kPlatform,
+  kCompany,
+  kBank,
+  kOperator,
+  kInstitution,
+  kParty,
+  kGroup,
+  // PERSON
+  kFirstName,
+  kFamilyName,
+  kPublicFigure,
+};
+
+// One name a spelling stands for.
+struct ChatName {
+  NameLabel label;
+  NameKind kind;
+  bool common_word;  // the spelling is also an ordinary word: it needs more evidence to be a name
+};
+
+// What the gazetteer index holds for one key: the names it is a spelling of, and bits that say
+// how else the key appears in the spellings.
+struct ChatSpelling {
+  std::uint32_t first = 0;  // its names: names()[first, first + count)
+  std::uint16_t count = 0;  // 0 when the key is only a head or an article-less form
+  std::uint8_t bits = 0;    // ChatGazetteer::Bit
+};
+
+// The chat gazetteers: every Arabic-script and Latin-script spelling of every name, with the
+// label, kind and common-word flag of each name it spells (a spelling may spell several: رياض is
+// a town and a first name). Keys are written as the chat tokenizer cuts them, their tokens joined
+// by single spaces, so that a window of tokens joined the same way is probed as it stands:
+// "tan-tan" is the key "tan - tan", "parti de l'istiqlal" is "parti de l ' istiqlal". Latin keys
+// are lower case (accents kept: "fès", "barça"); Arabic keys carry their article when the name
+// does ("المغرب"), never a proclitic.
+class ChatGazetteer {
+ public:
+  enum Bit : std::uint8_t {
+    kName = 1,          // a whole spelling of at least one name
+    kHead = 2,          // the first token of a spelling of several tokens
+    kAfterArticle = 4,  // "ال" + this key is a spelling (the key is that spelling less its article)
+    kHeadAfterArticle = 8,  // the first token of such an article-less spelling of several tokens
+  };
+
+  constexpr ChatGazetteer() = default;
+  constexpr ChatGazetteer(StringTable<ChatSpelling> index, std::span<const ChatName> names,
+                          std::size_t longest_tokens)
+      : index_(index), names_(names), longest_tokens_(longest_tokens) {}
+
+  // The bits of exactly this key; 0 for a key in no form. No allocation.
+  std::uint8_t bits(std::string_view key) const {
+    const ChatSpelling* found = index_.find(key);
+    return found == nullptr ? 0 : found->bits;
+  }
+  // The names this key is a whole spelling of; empty when it is none.
+  std::span<const ChatName> names(std::string_view key) const {
+    const ChatSpelling* found = index_.find(key);
+    return found == nullptr ? std::span<const ChatName>()
+                            : names_.subspan(found->first, found->count);
+  }
+  // The names of "ال" + rest (kAfterArticle keys), probed without allocating; empty when none.
+  std::span<const ChatName> names_after_article(std::string_view rest) const {
+    constexpr std::string_view kArticle = "\u0627\u0644";
+    char buffer[256];
+    if (rest.size() + kArticle.size() > sizeof buffer) return {};
+    kArticle.copy(buffer, kArticle.size());
+    rest.copy(buffer + kArticle.size(), rest.size());
+    return names(std::string_view(buffer, kArticle.size() + rest.size()));
+  }
+  // The most tokens a spelling has: a longer window of tokens cannot match.
+  std::size_t longest_tokens() const { return longest_tokens_; }
+  // Byte length of the longest key: a longer window of tokens cannot match.
+  std::size_t longest_key_bytes() const { return index_.longest_key_bytes(); }
+  const StringTable<ChatSpelling>& index() const { return index_; }
+  std::span<const ChatName> all_names() const { return names_; }
+
+ private:
+  StringTable<ChatSpelling> index_;
+  std::span<const ChatName> names_;
+  std::size_t longest_tokens_ = 0;
+};
+
+// What the Latin-script word documents say about one lower-case word (words_fr/en/es.json and
+// chat_forms.json); each array and bit is indexed by ForeignLanguage.
+struct LatinWord {
+  // 1-based rank in the language's frequency list (1: its most frequent word); 0 when not listed.
+  std::array<std::uint16_t, kForeignLanguageCount> rank{};
+  std::uint8_t chat_forms = 0;        // bit 1 << language: a chat form of it (bcp, lol, porfa)
+  std::uint8_t apostrophe_parts = 0;  // bit 1 << language: a piece an apostrophe cuts off ("l",
+                                      // "qu", "aujourd", "hui"; "s", "t", "don" in English)
+
+  bool in(ForeignLanguage language) const {
+    return rank[language] != 0 || (chat_forms >> language & 1) != 0;
+  }
+};
+
+// A Latin-script form that Darija shares with another language (ambiguous_latin.json): the
+// neighbouring words decide which it is.
+struct AmbiguousLatin {
+  std::optional<std::string_view> darija;  // its Darija reading in Arabic script, if it has one
+  std::uint8_t other = 0;                  // bit 1 << language: a word of that language too
+};
+
+// A word of the ranked Darija list (darija_words.json).
+struct DarijaWord {
+  std::uint32_t rank;  // 1-based position in the list, most frequent first
+  std::uint8_t band;   // frequency band, 1 (most frequent) to 5 (rare)
+};
+
+// The chat profile's tables, one member per kind of document, in the order of the documents that
+// make them (tools/gen_knowledge.py, CHAT_DOCUMENTS).
+struct ChatKnowledge {
+  ChatGazetteer gazetteer;                      // entities_*.json
+  StringTable<LatinWord> latin_words;           // words_fr/en/es.json, chat_forms.json
+  StringTable<AmbiguousLatin> ambiguous_latin;  // ambiguous_latin.json
+  ArabiziDictionary arabizi;                    // arabizi.json: chat forms, as Moroccans spell them
+  StringTable<DarijaWord> darija_words;         // darija_words.json
+  // loans.json: French, Spanish and English loans in Arabic script, as readings of the master
+  // lexicon's kind (one each, prob 100), under every spelling (with and without "ال").
+  MasterLexicon loans;
+  WordSet msa_words;  // msa_words.json: words that mark Standard Arabic
+};
+
 // Everything the stages know, as one immutable value. The members are in the order of the
 // documents that make them (tools/gen_knowledge.py, DOCUMENTS).
 struct Knowledge {
@@ -269,11 +433,28 @@ struct Knowledge {
   Gazetteers gazetteers;
   WordLists semantic_words;  // bits: WordList
   WordLists trigger_words;   // bits: WordFlag
+  // The chat profile's tables: null in the reference knowledge, which is all the lisanet module
+  // ever sees. Read them through chat_tables(), which never returns null.
+  const ChatKnowledge* chat = nullptr;
 };
 
 // The knowledge compiled from data/ into this build: constant data, the same object for every
-// call, never null, never throws.
+// call, never null, never throws. Its `chat` is null: this is what the reference profile reads.
 const Knowledge& shipped_knowledge();
+
+// The same knowledge with the chat tables compiled from data/chat/: what the chat profile reads.
+// Defined apart from the reference tables (its own library, lisanet_chat_knowledge), so that only
+// code that calls it links the chat tables: the lisanet module never does, and neither may any
+// code that it links (the core and the boundary reach the chat tables only through the Knowledge
+// value a caller passes). The same object for every call, never throws.
+const Knowledge& shipped_chat_knowledge();
+
+// The chat tables of a knowledge value, or empty tables when it has none (a reference knowledge,
+// a test fixture): a chat rule reads them without checking. Never null, never throws.
+inline const ChatKnowledge& chat_tables(const Knowledge& knowledge) {
+  static constexpr ChatKnowledge kNoChatTables{};
+  return knowledge.chat != nullptr ? *knowledge.chat : kNoChatTables;
+}
 
 // Each part of it, as the stages that use the shipped knowledge reach it.
 inline const MasterLexicon& master_lexicon() { return shipped_knowledge().lexicon; }

@@ -33,16 +33,21 @@ std::vector<Field> requested_fields(const std::vector<std::string>& names) {
 
 }  // namespace
 
-PyRef analyze_body(const Arguments& args) {
+PyRef analyze_body(const Arguments& args, KnowledgeOf knowledge_of) {
   const std::string_view phrase = to_text(args, 0);
   const std::string_view mode = to_optional_text(args, 1).value_or("full");
   const std::optional<std::vector<std::string>> fields = to_optional_text_list(args, 2);
-  [[maybe_unused]] const Profile profile = to_profile(args);  // not passed down yet: functions.h
+  const auto [profile, knowledge] = setting_of(args, knowledge_of);
 
-  if (mode == "codeswitch") return codeswitch_result_to_dict(identify_languages(phrase));
-  if (mode == "ner") return ner_output_to_dict(recognize_entities(phrase, NerOptions{}));
+  if (mode == "codeswitch") {
+    return codeswitch_result_to_dict(identify_languages(phrase, knowledge, profile));
+  }
+  if (mode == "ner") {
+    return ner_output_to_dict(recognize_entities(phrase, NerOptions{}, knowledge, profile));
+  }
 
-  const std::vector<WordAnalysis> records = route_words(master_lexicon(), phrase, RouterOptions{});
+  const std::vector<WordAnalysis> records =
+      route_words(knowledge, profile, phrase, RouterOptions{});
   if (mode == "compact") return build_list(records, compact_word_analysis_to_dict);
   if (!fields) return build_list(records, word_analysis_to_dict);
   const std::vector<Field> wanted = requested_fields(*fields);

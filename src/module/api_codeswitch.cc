@@ -6,10 +6,10 @@
 
 namespace lisanet::py {
 
-PyRef run_codeswitch_body(const Arguments& args) {
+PyRef run_codeswitch_body(const Arguments& args, KnowledgeOf knowledge_of) {
   const std::string_view phrase = to_text(args, 0);
-  [[maybe_unused]] const Profile profile = to_profile(args);  // not passed down yet: functions.h
-  return codeswitch_result_to_dict(identify_languages(phrase));
+  const auto [profile, knowledge] = setting_of(args, knowledge_of);
+  return codeswitch_result_to_dict(identify_languages(phrase, knowledge, profile));
 }
 
 }  // namespace lisanet::py

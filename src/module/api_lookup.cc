@@ -7,11 +7,11 @@
 
 namespace lisanet::py {
 
-PyRef lookup_body(const Arguments& args) {
+PyRef lookup_body(const Arguments& args, KnowledgeOf knowledge_of) {
   const std::string_view word = to_text(args, 0);
-  [[maybe_unused]] const Profile profile = to_profile(args);  // not passed down yet: functions.h
+  const auto [profile, knowledge] = setting_of(args, knowledge_of);
   // The whole argument is the word: no trimming, tokenizing or normalization.
-  return word_analysis_to_dict(lookup_word(master_lexicon(), word, /*disable_lexicon=*/false,
+  return word_analysis_to_dict(lookup_word(knowledge, profile, word, /*disable_lexicon=*/false,
                                            /*disable_morphology=*/false));
 }
 

@@ -10,11 +10,11 @@
 
 namespace lisanet::py {
 
-PyRef run_ner_body(const Arguments& args) {
+PyRef run_ner_body(const Arguments& args, KnowledgeOf knowledge_of) {
   const std::string_view phrase = to_text(args, 0);
   const std::optional<std::vector<std::string>> labels = to_optional_text_list(args, 1);
   const std::optional<SwitchMap> config = to_optional_switch_map(args, 2);
-  [[maybe_unused]] const Profile profile = to_profile(args);  // not passed down yet: functions.h
+  const auto [profile, knowledge] = setting_of(args, knowledge_of);
 
   NerOptions options;
   if (config) {
@@ -24,7 +24,7 @@ PyRef run_ner_body(const Arguments& args) {
     options.router.disable_temporal = switch_value(*config, "disable_temporal");
     options.disable_ner_triggers = switch_value(*config, "disable_ner_triggers");
   }
-  NerOutput output = recognize_entities(phrase, options);
+  NerOutput output = recognize_entities(phrase, options, knowledge, profile);
   if (labels) keep_labels(output, *labels);
   return ner_output_to_dict(output);
 }

@@ -41,28 +41,29 @@ const StaticStr& method_label(NormalizeMethod method) {
 
 }  // namespace
 
-PyRef detect_script_body(const Arguments& args) {
+// Both profiles detect a script alike: the profile is read for its errors only.
+PyRef detect_script_body(const Arguments& args, KnowledgeOf) {
   const std::string_view text = to_text(args, 0);
-  [[maybe_unused]] const Profile profile = to_profile(args);  // not passed down yet: functions.h
+  to_profile(args);
   return make_label(script_label(detect_script(text)));
 }
 
-PyRef normalize_arabic_body(const Arguments& args) {
+PyRef normalize_arabic_body(const Arguments& args, KnowledgeOf) {
   const std::string_view text = to_text(args, 0);
-  [[maybe_unused]] const Profile profile = to_profile(args);  // not passed down yet: functions.h
-  return make_text(normalize_arabic(text));
+  const Profile profile = to_profile(args);
+  return make_text(normalize_arabic(text, profile));
 }
 
-PyRef arabizi_to_arabic_body(const Arguments& args) {
+PyRef arabizi_to_arabic_body(const Arguments& args, KnowledgeOf knowledge_of) {
   const std::string_view text = to_text(args, 0);
-  [[maybe_unused]] const Profile profile = to_profile(args);  // not passed down yet: functions.h
-  return make_text(arabizi_to_arabic(text));
+  const auto [profile, knowledge] = setting_of(args, knowledge_of);
+  return make_text(arabizi_to_arabic(text, knowledge, profile));
 }
 
-PyRef normalize_body(const Arguments& args) {
+PyRef normalize_body(const Arguments& args, KnowledgeOf knowledge_of) {
   const std::string_view text = to_text(args, 0);
-  [[maybe_unused]] const Profile profile = to_profile(args);  // not passed down yet: functions.h
-  const Normalization result = normalize(text);
+  const auto [profile, knowledge] = setting_of(args, knowledge_of);
+  const Normalization result = normalize(text, knowledge, profile);
   return make_dict({{kOriginal, make_text(text)},
                     {kNormalized, make_text(result.normalized)},
                     {kScript, make_label(script_label(result.script))},

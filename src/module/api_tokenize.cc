@@ -37,11 +37,11 @@ PyRef token_to_dict(const TokenView& token) {
 
 }  // namespace
 
-PyRef tokenize_body(const Arguments& args) {
+PyRef tokenize_body(const Arguments& args, KnowledgeOf) {
   const std::string_view text = to_text(args, 0);
-  [[maybe_unused]] const Profile profile = to_profile(args);  // not passed down yet: functions.h
+  const Profile profile = to_profile(args);
   Collector collector;
-  tokenize_into(text, collector);
+  tokenize_into(text, profile, collector);
   return build_list(collector.tokens, token_to_dict);
 }
 

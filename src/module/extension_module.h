@@ -45,32 +45,33 @@ PyObject* create_module(const ExtensionModule& module) noexcept;
 // The definition's m_free: ends the ownership when the owner's module is freed.
 void release_module(const ExtensionModule& module, void* object) noexcept;
 
-// The entry point of a function bound with signature S: binds, runs the body in the call frame.
-template <const Signature& S, Body B>
+// The entry point of a function bound with signature S: binds, runs the body in the call frame
+// with the module's knowledge K.
+template <const Signature& S, Body B, KnowledgeOf K>
 PyRef bind_and_run(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return B(bind_arguments(S, args, nargs, kwnames));
+  return B(bind_arguments(S, args, nargs, kwnames), K);
 }
-template <const Signature& S, Body B>
+template <const Signature& S, Body B, KnowledgeOf K>
 PyObject* entry(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return call_frame(&bind_and_run<S, B>, args, nargs, kwnames);
+  return call_frame(&bind_and_run<S, B, K>, args, nargs, kwnames);
 }
 
-template <const Signature& S, Body B>
+template <const Signature& S, Body B, KnowledgeOf K>
 PyMethodDef method_def() {
-  return {S.name(), reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&entry<S, B>)),
+  return {S.name(), reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&entry<S, B, K>)),
           METH_FASTCALL | METH_KEYWORDS, kTextSignature<S>.data()};
 }
 
 // The function table of a module: one row per function of kFunctions, bound with the signature
 // Bound<F>::signature (the declared one, or one derived from it) and doc strings that carry only
-// the text signature.
-template <template <const Function&> typename Bound, std::size_t... I>
+// the text signature; the bodies run with the knowledge K gives for each profile.
+template <template <const Function&> typename Bound, KnowledgeOf K, std::size_t... I>
 std::array<PyMethodDef, sizeof...(I)> function_table(std::index_sequence<I...>) {
-  return {method_def<Bound<*kFunctions[I]>::signature, kFunctions[I]->body>()...};
+  return {method_def<Bound<*kFunctions[I]>::signature, kFunctions[I]->body, K>()...};
 }
-template <template <const Function&> typename Bound>
+template <template <const Function&> typename Bound, KnowledgeOf K>
 std::array<PyMethodDef, kFunctions.size()> function_table() {
-  return function_table<Bound>(std::make_index_sequence<kFunctions.size()>{});
+  return function_table<Bound, K>(std::make_index_sequence<kFunctions.size()>{});
 }
 
 }  // namespace lisanet::py

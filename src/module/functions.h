@@ -2,34 +2,54 @@
 // each signature as it is (lisanet) or with a keyword-only profile (lisanet_tools._native); the
 // body converts the bound arguments, runs the core in the call's profile and builds the result.
 //
-// Each body reads the profile once, after its other arguments (to_profile: the reference for every
-// lisanet function). The core's stages do not take a profile yet: until they do, both profiles run
-// the reference, and that line is where a body will pass it down.
+// Each body reads the profile once, after its other arguments (setting_of: the reference for every
+// lisanet function), and passes it to the core with that profile's knowledge, which the module
+// supplies: lisanet's knows the reference knowledge only, so its link never pulls in the chat
+// tables; the companion's gives the chat profile shipped_chat_knowledge().
 #pragma once
 
 #include <array>
 
+#include "common/knowledge.h"
+#include "common/profile.h"
 #include "module/binding.h"
+#include "module/conversions.h"
 #include "module/py_ref.h"
 
 namespace lisanet::py {
 
-using Body = PyRef (*)(const Arguments& args);
+// The knowledge a module runs a profile with.
+using KnowledgeOf = const Knowledge& (*)(Profile profile);
+
+using Body = PyRef (*)(const Arguments& args, KnowledgeOf knowledge_of);
+
+// What a call runs with: its profile and that profile's knowledge.
+struct Setting {
+  Profile profile;
+  const Knowledge& knowledge;
+};
+
+// The call's profile (to_profile: read after every other argument, so that an earlier argument's
+// fault is the one reported) and its knowledge.
+inline Setting setting_of(const Arguments& args, KnowledgeOf knowledge_of) {
+  const Profile profile = to_profile(args);
+  return {profile, knowledge_of(profile)};
+}
 
 struct Function {
   Signature signature;
   Body body;
 };
 
-PyRef analyze_body(const Arguments& args);
-PyRef run_ner_body(const Arguments& args);
-PyRef run_codeswitch_body(const Arguments& args);
-PyRef lookup_body(const Arguments& args);
-PyRef normalize_arabic_body(const Arguments& args);
-PyRef arabizi_to_arabic_body(const Arguments& args);
-PyRef normalize_body(const Arguments& args);
-PyRef tokenize_body(const Arguments& args);
-PyRef detect_script_body(const Arguments& args);
+PyRef analyze_body(const Arguments& args, KnowledgeOf knowledge_of);
+PyRef run_ner_body(const Arguments& args, KnowledgeOf knowledge_of);
+PyRef run_codeswitch_body(const Arguments& args, KnowledgeOf knowledge_of);
+PyRef lookup_body(const Arguments& args, KnowledgeOf knowledge_of);
+PyRef normalize_arabic_body(const Arguments& args, KnowledgeOf knowledge_of);
+PyRef arabizi_to_arabic_body(const Arguments& args, KnowledgeOf knowledge_of);
+PyRef normalize_body(const Arguments& args, KnowledgeOf knowledge_of);
+PyRef tokenize_body(const Arguments& args, KnowledgeOf knowledge_of);
+PyRef detect_script_body(const Arguments& args, KnowledgeOf knowledge_of);
 
 // The declarations, in a namespace of their own: some of their names are labels' too (keys.h).
 namespace api {

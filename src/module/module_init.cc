@@ -10,7 +10,11 @@ struct AsDeclared {
   static constexpr Signature signature = F.signature;
 };
 
-auto functions = function_table<AsDeclared>();
+// Its functions have no profile parameter: every call runs the reference, with the reference
+// knowledge, and nothing here names the chat tables, so they stay out of this module.
+const Knowledge& reference_knowledge(Profile) { return shipped_knowledge(); }
+
+auto functions = function_table<AsDeclared, &reference_knowledge>();
 Ownership ownership;
 
 void release(void* object);

@@ -14,7 +14,12 @@ struct WithProfile {
   static constexpr Signature signature = F.signature.with_profile(kProfileParameter);
 };
 
-auto functions = function_table<WithProfile>();
+// The chat profile reads the chat tables beside the reference knowledge.
+const Knowledge& profile_knowledge(Profile profile) {
+  return profile == Profile::kChat ? shipped_chat_knowledge() : shipped_knowledge();
+}
+
+auto functions = function_table<WithProfile, &profile_knowledge>();
 Ownership ownership;
 
 void release(void* object);

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/knowledge.h"
+#include "common/profile.h"
 #include "router/morphology.h"
 #include "router/router.h"
 #include "semantics/semantics.h"
@@ -86,19 +88,17 @@ struct NerOutput {
   std::vector<NerTokenTag> tokens;  // one per routed token, in token order
 };
 
-// Routes the phrase over the knowledge's master lexicon with options.router, then runs
-// recognize_routed with its gazetteers. Never fails on any text; an empty phrase gives two empty
-// lists. Without knowledge, the shipped knowledge.
+// Routes the phrase (route_words over the knowledge, in the profile, with options.router), then
+// runs recognize_routed. Never fails on any text; an empty phrase gives two empty lists. In the
+// chat profile the tokens are the chat tokens of the phrase and the offsets those of the phrase.
 NerOutput recognize_entities(std::string_view phrase, const NerOptions& options,
-                             const Knowledge& knowledge);
-NerOutput recognize_entities(std::string_view phrase, const NerOptions& options);
+                             const Knowledge& knowledge, Profile profile);
 
 // The recognition steps after routing: seeding from semantic labels at 0.95, the seed merge, the
 // eight stages in order (unless options.disable_ner_triggers), entity assembly and token tags.
 // options.router is not read. The token texts are moved into the result.
 NerOutput recognize_routed(std::vector<WordAnalysis>&& tokens, const NerOptions& options,
-                           const Gazetteers& gazetteers);
-NerOutput recognize_routed(std::vector<WordAnalysis>&& tokens, const NerOptions& options);
+                           const Knowledge& knowledge, Profile profile);
 
 // The caller's label filter: keeps, in order, exactly the entities whose type is one of labels, and
 // clears every token tag that is not. Labels compare exactly (case-sensitive); duplicates and

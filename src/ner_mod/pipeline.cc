@@ -13,10 +13,11 @@ constexpr double kSeedConfidence = 0.95;
 
 }  // namespace
 
-Tokens::Tokens(std::span<const WordAnalysis> words) : Tokens(words, gazetteers()) {}
-
-Tokens::Tokens(std::span<const WordAnalysis> words, const Gazetteers& gazetteers)
-    : words_(words), gazetteer_hits_(words.size(), kNotLookedUp), gazetteers_(gazetteers) {
+Tokens::Tokens(std::span<const WordAnalysis> words, const Knowledge& knowledge, Profile profile)
+    : words_(words),
+      gazetteer_hits_(words.size(), kNotLookedUp),
+      knowledge_(knowledge),
+      profile_(profile) {
   flags_.reserve(words.size());
   for (const WordAnalysis& word : words) flags_.push_back(trigger_flags(word));
 }
@@ -24,8 +25,8 @@ Tokens::Tokens(std::span<const WordAnalysis> words, const Gazetteers& gazetteers
 std::uint8_t Tokens::gazetteer_hits(std::size_t i) const {
   std::uint8_t& hits = gazetteer_hits_[i];
   if (hits == kNotLookedUp) {
-    hits = lisanet::gazetteer_hits(gazetteers_, text(i));
-    if (has_stem(i)) hits |= lisanet::gazetteer_hits(gazetteers_, alt(i));
+    hits = lisanet::gazetteer_hits(knowledge_.gazetteers, text(i));
+    if (has_stem(i)) hits |= lisanet::gazetteer_hits(knowledge_.gazetteers, alt(i));
   }
   return hits;
 }
@@ -89,17 +90,15 @@ NerOutput assemble_output(std::vector<WordAnalysis>&& tokens, std::span<const La
   return out;
 }
 
-NerOutput recognize_routed(std::vector<WordAnalysis>&& tokens, const NerOptions& options) {
-  return recognize_routed(std::move(tokens), options, gazetteers());
-}
-
 NerOutput recognize_routed(std::vector<WordAnalysis>&& tokens, const NerOptions& options,
-                           const Gazetteers& gazetteers) {
+                           const Knowledge& knowledge, Profile profile) {
   std::vector<LabelSlot> slots(tokens.size());
   std::int32_t counter = 0;
   seed_semantic_labels(tokens, slots, counter);
   merge_seeds(slots);
-  if (!options.disable_ner_triggers) run_stages(Tokens(tokens, gazetteers), slots, counter);
+  if (!options.disable_ner_triggers) {
+    run_stages(Tokens(tokens, knowledge, profile), slots, counter);
+  }
   return assemble_output(std::move(tokens), slots);
 }
 

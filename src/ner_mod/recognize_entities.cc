@@ -7,13 +7,9 @@
 namespace lisanet {
 
 NerOutput recognize_entities(std::string_view phrase, const NerOptions& options,
-                             const Knowledge& knowledge) {
-  return recognize_routed(route_words(knowledge.lexicon, phrase, options.router), options,
-                          knowledge.gazetteers);
-}
-
-NerOutput recognize_entities(std::string_view phrase, const NerOptions& options) {
-  return recognize_entities(phrase, options, shipped_knowledge());
+                             const Knowledge& knowledge, Profile profile) {
+  return recognize_routed(route_words(knowledge, profile, phrase, options.router), options,
+                          knowledge, profile);
 }
 
 }  // namespace lisanet

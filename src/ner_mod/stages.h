@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/knowledge.h"
+#include "common/profile.h"
 #include "ner_mod/ner.h"
 #include "ner_mod/triggers.h"
 #include "router/morphology.h"
@@ -18,9 +19,9 @@ namespace lisanet {
 // The routed tokens of one run, with what the trigger lists say about each token, looked up once.
 class Tokens {
  public:
-  // gazetteers: the sets the gazetteer stages consult (the shipped ones unless given).
-  explicit Tokens(std::span<const WordAnalysis> words);
-  Tokens(std::span<const WordAnalysis> words, const Gazetteers& gazetteers);
+  // knowledge and profile: what the stages consult and by which rules (the gazetteer stages read
+  // knowledge.gazetteers, and chat rules chat_tables(knowledge)).
+  Tokens(std::span<const WordAnalysis> words, const Knowledge& knowledge, Profile profile);
   std::size_t size() const { return words_.size(); }
   std::span<const WordAnalysis> words() const { return words_; }
   std::string_view text(std::size_t i) const { return words_[i].token; }
@@ -31,14 +32,17 @@ class Tokens {
   // gazetteer_hits of the text and of alt together, looked up on first use (only tokens still
   // unlabelled when the gazetteer stages run are ever asked).
   std::uint8_t gazetteer_hits(std::size_t i) const;
-  const Gazetteers& gazetteer_sets() const { return gazetteers_; }
+  const Gazetteers& gazetteer_sets() const { return knowledge_.gazetteers; }
+  const Knowledge& knowledge() const { return knowledge_; }
+  Profile profile() const { return profile_; }
 
  private:
   static constexpr std::uint8_t kNotLookedUp = 0x80;
   std::span<const WordAnalysis> words_;
   std::vector<TriggerFlags> flags_;
   mutable std::vector<std::uint8_t> gazetteer_hits_;
-  const Gazetteers& gazetteers_;
+  const Knowledge& knowledge_;
+  Profile profile_;
 };
 
 using Slots = std::span<LabelSlot>;
@@ -68,7 +72,7 @@ void tag_facilities(const Tokens& tokens, Slots slots, std::int32_t& counter);
 // An event word, then one or two unlabelled followers, as "EVENT" (0.85, 0.75).
 void tag_events(const Tokens& tokens, Slots slots, std::int32_t& counter);
 
-// Gazetteer stages over the process-wide gazetteers; they label unlabelled tokens only.
+// Gazetteer stages over the gazetteers of the tokens' knowledge; they label unlabelled tokens only.
 //
 // First names as "PERSON" (0.7); a second name right after joins the first unless it starts with
 // "و"; at most two names per entity.

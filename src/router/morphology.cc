@@ -155,8 +155,9 @@ void offer_phase_two(Prober& prober, std::string_view word) {
 
 }  // namespace
 
-WordAnalysis lookup_word(const MasterLexicon& lexicon, std::string_view word, bool disable_lexicon,
-                         bool disable_morphology) {
+WordAnalysis lookup_word(const Knowledge& knowledge, [[maybe_unused]] Profile profile,
+                         std::string_view word, bool disable_lexicon, bool disable_morphology) {
+  const MasterLexicon& lexicon = knowledge.lexicon;
   WordAnalysis analysis;
   analysis.token = std::string(word);
   if (disable_lexicon) return analysis;

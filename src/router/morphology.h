@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "common/knowledge.h"
+#include "common/profile.h"
 
 namespace lisanet {
 
@@ -31,8 +32,9 @@ struct WordAnalysis {
   double confidence = 0.0;                   // 1.0, 0.95, 0.85, 0.7 or 0.0
 };
 
-// Looks the word up exactly as passed (no trimming or normalization). Never fails.
-WordAnalysis lookup_word(const MasterLexicon& lexicon, std::string_view word, bool disable_lexicon,
-                         bool disable_morphology);
+// Looks the word up exactly as passed (no trimming or normalization) in knowledge.lexicon. Never
+// fails.
+WordAnalysis lookup_word(const Knowledge& knowledge, Profile profile, std::string_view word,
+                         bool disable_lexicon, bool disable_morphology);
 
 }  // namespace lisanet

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/knowledge.h"
+#include "common/profile.h"
 #include "router/morphology.h"
 
 namespace lisanet {
@@ -16,8 +17,16 @@ struct RouterOptions {
   bool disable_temporal = false;    // the labels "TIME" and "DATE" are discarded
 };
 
-// One WordAnalysis per token, in token order. Never fails.
-std::vector<WordAnalysis> route_words(const MasterLexicon& lexicon, std::string_view text,
-                                      const RouterOptions& options);
+// One WordAnalysis per token of the profile's tokenizer, in token order: the token's own text and
+// offset in `text`, its lookup_word in the knowledge, its semantic label. Never fails.
+std::vector<WordAnalysis> route_words(const Knowledge& knowledge, Profile profile,
+                                      std::string_view text, const RouterOptions& options);
+
+// The semantic step of route_words, for records made otherwise (a chat token read as another
+// text): tags the records' token texts (tag_semantics) and gives each record without a label its
+// tag, at confidence 0.6 when the lexicon gave it none; "TIME" and "DATE" are dropped under
+// options.disable_temporal, nothing is done under options.disable_semantic.
+void add_semantic_labels(std::vector<WordAnalysis>& records, const Knowledge& knowledge,
+                         Profile profile, const RouterOptions& options);
 
 }  // namespace lisanet

@@ -255,11 +255,7 @@ class PieceWriter final : public TokenSink {
 
 }  // namespace
 
-std::string arabizi_to_arabic(std::string_view text) {
-  return arabizi_to_arabic(text, arabizi_dictionary());
-}
-
-std::string arabizi_to_arabic(std::string_view text, const ArabiziDictionary& dictionary) {
+std::string arabizi_to_arabic(std::string_view text, const Knowledge& knowledge, Profile profile) {
   if (text.empty()) return {};
   // A chat line is lower-cased into a buffer on the stack; only long texts need the heap.
   char small[512];
@@ -275,8 +271,8 @@ std::string arabizi_to_arabic(std::string_view text, const ArabiziDictionary& di
   }
   std::string out;
   out.reserve(text.size() * 2);
-  PieceWriter pieces(dictionary, out);
-  tokenize_into(std::string_view(lower, text.size()), pieces);
+  PieceWriter pieces(knowledge.arabizi, out);
+  tokenize_into(std::string_view(lower, text.size()), profile, pieces);
   return out;
 }
 

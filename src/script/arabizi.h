@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/knowledge.h"
+#include "common/profile.h"
 
 namespace lisanet {
 
@@ -16,8 +17,7 @@ namespace lisanet {
 // x as كس, 2 as ء; characters without a rule are copied) and collapse_and_trim. Pieces are joined
 // by single spaces, punctuation attached to the piece before it. The empty text gives the empty
 // text; the output never holds an ASCII upper-case letter. Linear in the length of the text.
-std::string arabizi_to_arabic(std::string_view text, const ArabiziDictionary& dictionary);
-// The same with the shipped dictionary.
-std::string arabizi_to_arabic(std::string_view text);
+// The dictionary is knowledge.arabizi; the text is tokenized by the profile's rules.
+std::string arabizi_to_arabic(std::string_view text, const Knowledge& knowledge, Profile profile);
 
 }  // namespace lisanet

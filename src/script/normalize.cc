@@ -5,17 +5,16 @@
 
 namespace lisanet {
 
-Normalization normalize(std::string_view text) { return normalize(text, arabizi_dictionary()); }
-
-Normalization normalize(std::string_view text, const ArabiziDictionary& dictionary) {
+Normalization normalize(std::string_view text, const Knowledge& knowledge, Profile profile) {
   const Script script = detect_script(text);
   switch (script) {
     case Script::kArabic:
-      return {normalize_arabic(text), script, NormalizeMethod::kNormalizeArabic};
+      return {normalize_arabic(text, profile), script, NormalizeMethod::kNormalizeArabic};
     case Script::kLatin:
-      return {arabizi_to_arabic(text, dictionary), script, NormalizeMethod::kArabiziToArabic};
+      return {arabizi_to_arabic(text, knowledge, profile), script,
+              NormalizeMethod::kArabiziToArabic};
     case Script::kMixed:
-      return {normalize_arabic(arabizi_to_arabic(text, dictionary)), script,
+      return {normalize_arabic(arabizi_to_arabic(text, knowledge, profile), profile), script,
               NormalizeMethod::kMixed};
     case Script::kUnknown:
       break;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "common/knowledge.h"
+#include "common/profile.h"
 #include "script/script.h"
 
 namespace lisanet {
@@ -22,9 +23,8 @@ struct Normalization {
   NormalizeMethod method;
 };
 
-// The text normalized as its detected script requires, Arabizi through the given dictionary (the
-// shipped one unless given).
-Normalization normalize(std::string_view text, const ArabiziDictionary& dictionary);
-Normalization normalize(std::string_view text);
+// The text normalized as its detected script requires, by the profile's normalize_arabic and
+// arabizi_to_arabic.
+Normalization normalize(std::string_view text, const Knowledge& knowledge, Profile profile);
 
 }  // namespace lisanet

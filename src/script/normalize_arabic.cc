@@ -39,7 +39,7 @@ void CollapseWriter::finish(bool may_hold_white_space) {
   out_.erase(start_, begin - start_);
 }
 
-std::string normalize_arabic(std::string_view text) {
+std::string normalize_arabic(std::string_view text, [[maybe_unused]] Profile profile) {
   std::string out;
   out.reserve(text.size());
   CollapseWriter writer(out);

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/profile.h"
 #include "common/utf8.h"
 #include "script/script.h"
 
@@ -22,7 +23,7 @@ constexpr bool is_collapsible(char32_t c) {
 // Maps آ أ إ to ا and ی (U+06CC) to ي; removes the tatweel, the marks U+064B..U+065F and the
 // superscript alef; then collapse_and_trim. Nothing else changes (ة ى ؤ ئ ء, Maghrebi letters,
 // digits, Latin text and all white space stay). The empty text gives the empty text.
-std::string normalize_arabic(std::string_view text);
+std::string normalize_arabic(std::string_view text, Profile profile);
 
 // Collapses every run of one collapsible character to a single one and every run of U+0020 to a
 // single space (tabs, line feeds and other white space are kept as they stand), then trims

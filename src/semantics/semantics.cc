@@ -16,8 +16,9 @@ bool is_number(const Label& label) { return label == kLabelCardinal || label == 
 // the particle, hour-word and midnight rules also label the next one, which the caller then skips.
 class ContextRules {
  public:
-  ContextRules(std::span<const std::string_view> texts, std::vector<Label>& labels)
-      : lists_(semantic_words()), texts_(texts), labels_(labels) {}
+  ContextRules(const WordLists& lists, std::span<const std::string_view> texts,
+               std::vector<Label>& labels)
+      : lists_(lists), texts_(texts), labels_(labels) {}
 
   void apply(std::size_t i) {
     const std::uint32_t in = lists_.bits_of(texts_[i]);
@@ -122,12 +123,13 @@ class ContextRules {
 
 }  // namespace
 
-std::vector<Label> tag_semantics(std::span<const std::string_view> texts) {
+std::vector<Label> tag_semantics(std::span<const std::string_view> texts,
+                                 const Knowledge& knowledge, [[maybe_unused]] Profile profile) {
   std::vector<Label> labels;
   labels.reserve(texts.size());
   for (std::string_view text : texts) labels.push_back(pattern_label(text));
 
-  ContextRules rules(texts, labels);
+  ContextRules rules(knowledge.semantic_words, texts, labels);
   for (std::size_t i = 0; i < texts.size(); ++i) {
     // A label present now came from pass 1 or from a rule of an earlier token reaching forward.
     if (!labels[i]) rules.apply(i);

@@ -7,6 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "common/knowledge.h"
+#include "common/profile.h"
+
 namespace lisanet {
 
 // The fourteen labels. Labels are views of these static strings. (Single constants are kCamelCase,
@@ -28,8 +31,9 @@ inline constexpr std::string_view kLabelFraction = "FRACTION";
 
 using Label = std::optional<std::string_view>;
 
-// One label (or none) per token text, same length and order. The word lists are the shipped ones
-// (semantic_words(), constant data).
-std::vector<Label> tag_semantics(std::span<const std::string_view> texts);
+// One label (or none) per token text, same length and order. The context rules read the word lists
+// of knowledge.semantic_words; the single-token patterns (pattern_label) the shipped ones.
+std::vector<Label> tag_semantics(std::span<const std::string_view> texts,
+                                 const Knowledge& knowledge, Profile profile);
 
 }  // namespace lisanet

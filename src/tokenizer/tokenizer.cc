@@ -50,9 +50,11 @@ constexpr bool is_phone_char(char32_t c) {
 template <typename Unit>
 class Tokenizer {
  public:
-  Tokenizer(std::string_view text, std::basic_string_view<Unit> units, TokenSink& sink)
+  Tokenizer(std::string_view text, std::basic_string_view<Unit> units, Profile profile,
+            TokenSink& sink)
       : text_(text),
         cps_(units),
+        profile_(profile),
         sink_(sink),
         next_at_(std::min(units.find(static_cast<Unit>('@')), units.size())) {}
 
@@ -301,6 +303,7 @@ class Tokenizer {
 
   std::string_view text_;
   std::basic_string_view<Unit> cps_;
+  [[maybe_unused]] Profile profile_;  // the chat rules are to come
   TokenSink& sink_;
   std::size_t i_ = 0;     // current code point
   std::size_t byte_ = 0;  // its byte position in text_
@@ -325,9 +328,9 @@ bool is_ascii(std::string_view text) {
 
 }  // namespace
 
-void tokenize_into(std::string_view text, TokenSink& sink) {
+void tokenize_into(std::string_view text, Profile profile, TokenSink& sink) {
   if (is_ascii(text)) {  // the bytes are the code points
-    Tokenizer<char>(text, text, sink).run();
+    Tokenizer<char>(text, text, profile, sink).run();
     return;
   }
   // A chat line decodes into a buffer on the stack; only long texts need the heap.
@@ -349,10 +352,10 @@ void tokenize_into(std::string_view text, TokenSink& sink) {
     cps = large.data();
     k = large.size();
   }
-  Tokenizer<char32_t>(text, std::u32string_view(cps, k), sink).run();
+  Tokenizer<char32_t>(text, std::u32string_view(cps, k), profile, sink).run();
 }
 
-std::vector<Token> tokenize(std::string_view text) {
+std::vector<Token> tokenize(std::string_view text, Profile profile) {
   struct Collect final : TokenSink {
     std::vector<Token> tokens;
     void token(std::string_view t, std::uint64_t char_offset, bool is_punct) override {
@@ -361,7 +364,7 @@ std::vector<Token> tokenize(std::string_view text) {
   } collect;
   collect.tokens.reserve(text.size() / 6 +
                          1);  // chat text runs at about one token per 5 characters
-  tokenize_into(text, collect);
+  tokenize_into(text, profile, collect);
   return std::move(collect.tokens);
 }
 

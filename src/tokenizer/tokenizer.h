@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/profile.h"
+
 namespace lisanet {
 
 struct Token {
@@ -28,9 +30,9 @@ constexpr bool is_punct_char(char32_t c) {
   }
 }
 
-// Splits the text into tokens in text order. Never fails; the empty text gives no tokens.
-// Linear in the length of the text.
-std::vector<Token> tokenize(std::string_view text);
+// Splits the text into tokens in text order, by the rules of the profile. Never fails; the empty
+// text gives no tokens. Linear in the length of the text.
+std::vector<Token> tokenize(std::string_view text, Profile profile);
 
 // Receives the tokens of tokenize_into one by one; `text` views the tokenized text itself.
 class TokenSink {
@@ -43,6 +45,6 @@ class TokenSink {
 
 // The same tokens as tokenize, handed to the sink in order instead of copied into a list: for
 // callers that only read each token once.
-void tokenize_into(std::string_view text, TokenSink& sink);
+void tokenize_into(std::string_view text, Profile profile, TokenSink& sink);
 
 }  // namespace lisanet

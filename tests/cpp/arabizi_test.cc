@@ -23,8 +23,9 @@ class ArabiziWithFixture : public ::testing::TestWithParam<Conversion> {};
 
 TEST_P(ArabiziWithFixture, DictionaryWordsFirstThenLetterRules) {
   const TableFixture<std::string_view> words({{"wach", "واش"}, {"3la", "على"}, {"x", "إكس"}});
-  const ArabiziDictionary dictionary(words.table());
-  EXPECT_EQ(arabizi_to_arabic(GetParam().text, dictionary), GetParam().expected);
+  const Knowledge knowledge = shipped_with(ArabiziDictionary(words.table()));
+  EXPECT_EQ(arabizi_to_arabic(GetParam().text, knowledge, Profile::kReference),
+            GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -39,12 +40,13 @@ INSTANTIATE_TEST_SUITE_P(
                       Conversion{"", ""}),
     CaseName());
 
-TEST(ArabiziDictionary, ShippedDictionaryIsTheDefault) {
+TEST(ArabiziDictionary, TheKnowledgesDictionaryIsTheOneRead) {
   const TableFixture<std::string_view> empty({});
-  const ArabiziDictionary none(empty.table());
   // With no dictionary the letter rules spell "3la" letter by letter; the shipped one knows it.
-  EXPECT_EQ(arabizi_to_arabic("3la", none), "علا");
-  EXPECT_EQ(arabizi_to_arabic("3la"), arabizi_to_arabic("3la", arabizi_dictionary()));
+  EXPECT_EQ(
+      arabizi_to_arabic("3la", shipped_with(ArabiziDictionary(empty.table())), Profile::kReference),
+      "علا");
+  EXPECT_EQ(arabizi_to_arabic("3la", shipped_knowledge(), Profile::kReference), "على");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/knowledge.h"
+#include "common/profile.h"
 
 namespace lisanet {
 
@@ -92,5 +93,23 @@ class LexiconFixture {
   TableFixture<EntryRange> headwords_;
   MasterLexicon lexicon_;
 };
+
+// The shipped knowledge a profile runs with, as lisanet_tools._native gives it.
+inline const Knowledge& shipped_knowledge_of(Profile profile) {
+  return profile == Profile::kChat ? shipped_chat_knowledge() : shipped_knowledge();
+}
+
+// The shipped reference knowledge with one part replaced by a fixture's: a stage run over it sees
+// the fixture where it looks that part up, and the shipped tables everywhere else.
+inline Knowledge shipped_with(const MasterLexicon& lexicon) {
+  Knowledge k = shipped_knowledge();
+  k.lexicon = lexicon;
+  return k;
+}
+inline Knowledge shipped_with(const ArabiziDictionary& arabizi) {
+  Knowledge k = shipped_knowledge();
+  k.arabizi = arabizi;
+  return k;
+}
 
 }  // namespace lisanet

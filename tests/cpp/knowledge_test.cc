@@ -87,5 +87,104 @@ TEST(ShippedKnowledge, EveryKeyIsFoundWhereTheBuildPutIt) {
   EXPECT_EQ(next, k.lexicon.entries().size());
 }
 
+// The chat profile's knowledge is the reference knowledge (the same tables, not copies) with the
+// chat tables beside it, each laid out where the probe looks.
+TEST(ShippedChatKnowledge, IsTheReferenceKnowledgeWithTheChatTables) {
+  const Knowledge& reference = shipped_knowledge();
+  const Knowledge& chat = shipped_chat_knowledge();
+  EXPECT_EQ(reference.chat, nullptr);
+  ASSERT_NE(chat.chat, nullptr);
+  EXPECT_EQ(&chat, &shipped_chat_knowledge());
+  EXPECT_EQ(chat.lexicon.entries().data(), reference.lexicon.entries().data());
+  EXPECT_EQ(chat.arabizi.words().keys().data(), reference.arabizi.words().keys().data());
+  EXPECT_EQ(chat.gazetteers.index.keys().data(), reference.gazetteers.index.keys().data());
+  EXPECT_EQ(chat.semantic_words.lists().data(), reference.semantic_words.lists().data());
+  EXPECT_EQ(chat.trigger_words.lists().data(), reference.trigger_words.lists().data());
+  EXPECT_EQ(&chat_tables(chat), chat.chat);
+
+  const ChatKnowledge& c = *chat.chat;
+  expect_every_key_found(c.gazetteer.index());
+  expect_every_key_found(c.latin_words);
+  expect_every_key_found(c.ambiguous_latin);
+  expect_every_key_found(c.arabizi.words());
+  expect_every_key_found(c.darija_words);
+  expect_every_key_found(c.loans.headwords());
+  expect_every_key_found(c.msa_words.words());
+  // Each key's names are a run of the names array; the runs of the spellings tile it.
+  std::size_t names = 0;
+  for (const ChatSpelling& s : c.gazetteer.index().values()) {
+    EXPECT_EQ(s.count > 0, (s.bits & ChatGazetteer::kName) != 0);
+    if (s.count > 0) {
+      EXPECT_LE(s.first + s.count, c.gazetteer.all_names().size());
+    }
+    names += s.count;
+  }
+  EXPECT_EQ(names, c.gazetteer.all_names().size());
+}
+
+// A few entries of each shipped chat table, read as their consumers read them.
+TEST(ShippedChatKnowledge, TablesAnswerTheirConsumersQuestions) {
+  const ChatKnowledge& c = chat_tables(shipped_chat_knowledge());
+  const auto has_name = [&](std::string_view key, NameLabel label, NameKind kind) {
+    for (const ChatName& name : c.gazetteer.names(key)) {
+      if (name.label == label && name.kind == kind) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(has_name("المغرب", NameLabel::kLoc, NameKind::kCountry));
+  EXPECT_TRUE(has_name("morocco", NameLabel::kLoc, NameKind::kCountry));
+  EXPECT_TRUE(has_name("real madrid", NameLabel::kOrg, NameKind::kClub));
+  EXPECT_TRUE(c.gazetteer.bits("real") & ChatGazetteer::kHead);
+  EXPECT_TRUE(c.gazetteer.bits("مغرب") & ChatGazetteer::kAfterArticle);
+  EXPECT_FALSE(c.gazetteer.names_after_article("مغرب").empty());
+  EXPECT_GE(c.gazetteer.longest_tokens(), 2u);
+
+  const LatinWord* the = c.latin_words.find("the");
+  ASSERT_NE(the, nullptr);
+  EXPECT_EQ(the->rank[kEnglish], 1u);
+  EXPECT_TRUE(the->in(kEnglish));
+  EXPECT_FALSE(the->in(kFrench));
+  const LatinWord* bcp = c.latin_words.find("bcp");
+  ASSERT_NE(bcp, nullptr);
+  EXPECT_TRUE(bcp->in(kFrench) && bcp->chat_forms == 1u << kFrench);
+
+  ASSERT_NE(c.ambiguous_latin.find("la"), nullptr);
+  EXPECT_EQ(c.ambiguous_latin.find("la")->darija, "لا");
+  EXPECT_TRUE(c.ambiguous_latin.find("la")->other & 1u << kFrench);
+  ASSERT_NE(c.arabizi.find("wallah"), nullptr);
+  EXPECT_EQ(*c.arabizi.find("wallah"), "والله");
+  ASSERT_NE(c.darija_words.find("واش"), nullptr);
+  EXPECT_EQ(c.darija_words.find("واش")->band, 1);
+  const auto loan = c.loans.find("طوموبيل");
+  ASSERT_TRUE(loan.has_value() && loan->size() == 1);
+  EXPECT_EQ((*loan)[0].lang, "fr");
+  EXPECT_EQ((*loan)[0].latin_word, "automobile");
+  EXPECT_TRUE(c.msa_words.contains("الذي"));
+  EXPECT_FALSE(c.msa_words.contains("ديال"));
+}
+
+TEST(ChatTables, AKnowledgeWithoutThemReadsAsEmpty) {
+  const ChatKnowledge& none = chat_tables(shipped_knowledge());
+  EXPECT_EQ(none.gazetteer.bits("المغرب"), 0);
+  EXPECT_TRUE(none.gazetteer.names("المغرب").empty());
+  EXPECT_TRUE(none.gazetteer.names_after_article("مغرب").empty());
+  EXPECT_EQ(none.latin_words.find("the"), nullptr);
+  EXPECT_EQ(none.arabizi.find("wallah"), nullptr);
+  EXPECT_FALSE(none.loans.find("طوموبيل").has_value());
+  EXPECT_FALSE(none.msa_words.contains("الذي"));
+}
+
+TEST(ChatGazetteer, ArticleFormsAreProbedWithoutTheCallerBuildingThem) {
+  const ChatName names[] = {{NameLabel::kLoc, NameKind::kCountry, false}};
+  const TableFixture<ChatSpelling> index(
+      {{"المغرب", {0, 1, ChatGazetteer::kName}}, {"مغرب", {0, 0, ChatGazetteer::kAfterArticle}}});
+  const ChatGazetteer g(index.table(), names, 1);
+  ASSERT_EQ(g.names_after_article("مغرب").size(), 1u);
+  EXPECT_EQ(g.names_after_article("مغرب")[0].kind, NameKind::kCountry);
+  EXPECT_TRUE(g.names("مغرب").empty());
+  EXPECT_TRUE(g.names_after_article("").empty());
+  EXPECT_TRUE(g.names_after_article(std::string(300, 'x')).empty());  // longer than any key
+}
+
 }  // namespace
 }  // namespace lisanet

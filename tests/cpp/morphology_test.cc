@@ -51,6 +51,13 @@ const MasterLexicon& test_lexicon() {
   return lexicon.lexicon();
 }
 
+// lookup_word over the lexicon alone, in the reference profile.
+WordAnalysis look_up(const MasterLexicon& lexicon, std::string_view word, bool disable_lexicon,
+                     bool disable_morphology) {
+  return lookup_word(shipped_with(lexicon), Profile::kReference, word, disable_lexicon,
+                     disable_morphology);
+}
+
 // "confidence stem +prefix -suffix normalized? [categories]"; "=" for a direct hit's stem.
 std::string dump(const WordAnalysis& a) {
   std::ostringstream out;
@@ -77,7 +84,7 @@ void PrintTo(const LookupCase& c, std::ostream* os) { *os << c.word; }
 class LookupWord : public ::testing::TestWithParam<LookupCase> {};
 
 TEST_P(LookupWord, FindsTheFirstCandidateInOrder) {
-  const WordAnalysis a = lookup_word(test_lexicon(), GetParam().word, false, false);
+  const WordAnalysis a = look_up(test_lexicon(), GetParam().word, false, false);
   EXPECT_EQ(dump(a), GetParam().expected) << GetParam().word;
   EXPECT_EQ(a.token, GetParam().word);
   EXPECT_EQ(a.index, 0u);
@@ -134,15 +141,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LookupWordSwitches, MorphologyOffKeepsDirectHitsAndLexiconOffFindsNothing) {
   const MasterLexicon& lexicon = test_lexicon();
-  EXPECT_EQ(dump(lookup_word(lexicon, "بالدار", false, true)), "0 []");
-  EXPECT_EQ(dump(lookup_word(lexicon, "دار", false, true)), "1 = [دار]");
-  const WordAnalysis off = lookup_word(lexicon, "دار", true, false);
+  EXPECT_EQ(dump(look_up(lexicon, "بالدار", false, true)), "0 []");
+  EXPECT_EQ(dump(look_up(lexicon, "دار", false, true)), "1 = [دار]");
+  const WordAnalysis off = look_up(lexicon, "دار", true, false);
   EXPECT_EQ(dump(off), "0 []");
   EXPECT_EQ(off.token, "دار");
 }
 
 TEST(LookupWord, EntriesAreTheLexiconsOwn) {
-  const WordAnalysis a = lookup_word(test_lexicon(), "وآش", false, false);
+  const WordAnalysis a = look_up(test_lexicon(), "وآش", false, false);
   EXPECT_EQ(a.entries.data(), test_lexicon().find("آش")->data());
 }
 
@@ -152,9 +159,9 @@ TEST(LookupWord, LongFinalLetterVariant) {
   for (int i = 0; i < 100; ++i) stem += "ب";
   const HeadwordLexicon fixture({stem + "ه"});
   const MasterLexicon& lexicon = fixture.lexicon();
-  EXPECT_EQ(dump(lookup_word(lexicon, stem + "ة", false, false)),
+  EXPECT_EQ(dump(look_up(lexicon, stem + "ة", false, false)),
             "0.95 " + stem + "ه + - N [" + stem + "ه]");
-  EXPECT_EQ(dump(lookup_word(lexicon, "و" + stem + "ة", false, false)),
+  EXPECT_EQ(dump(look_up(lexicon, "و" + stem + "ة", false, false)),
             "0.7 " + stem + "ه +و - [" + stem + "ه]");
 }
 

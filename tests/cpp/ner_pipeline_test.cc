@@ -15,7 +15,7 @@ using testing::routed;
 NerOutput run(std::string_view tokens_text, bool disable_triggers = false) {
   NerOptions options;
   options.disable_ner_triggers = disable_triggers;
-  return recognize_routed(routed(tokens_text), options);
+  return recognize_routed(routed(tokens_text), options, shipped_knowledge(), Profile::kReference);
 }
 
 struct PipelineCase {
@@ -63,7 +63,8 @@ TEST(Pipeline, EntityFields) {
   tokens[3].char_offset = 13;  // no space before "بن"
   tokens[4].char_offset = 16;
   tokens[5].char_offset = 19;
-  const NerOutput out = recognize_routed(std::move(tokens), NerOptions{});
+  const NerOutput out =
+      recognize_routed(std::move(tokens), NerOptions{}, shipped_knowledge(), Profile::kReference);
   ASSERT_EQ(out.entities.size(), 1u);
   const NerEntity& e = out.entities[0];
   EXPECT_EQ(e.text, "سيدي محمد بن علي");
@@ -77,7 +78,8 @@ TEST(Pipeline, EntityFields) {
 TEST(Pipeline, TokenTags) {
   std::vector<WordAnalysis> tokens = routed("شفت محمد ف 2020#DATE .#PUNCT");
   for (WordAnalysis& t : tokens) t.index += 10;  // tags report the router's index
-  const NerOutput out = recognize_routed(std::move(tokens), NerOptions{});
+  const NerOutput out =
+      recognize_routed(std::move(tokens), NerOptions{}, shipped_knowledge(), Profile::kReference);
   ASSERT_EQ(out.tokens.size(), 5u);
   const char* expected_tags[] = {nullptr, "PERSON", nullptr, "DATE", nullptr};
   const char* expected_texts[] = {"شفت", "محمد", "ف", "2020", "."};
@@ -98,7 +100,8 @@ TEST(Pipeline, SeedsAreStaticLabelsNotTheTokensOwn) {
   static const std::string kDynamic = "DATE";
   std::vector<WordAnalysis> tokens = routed("غدا");
   tokens[0].semantic = std::string_view(kDynamic);
-  const NerOutput out = recognize_routed(std::move(tokens), NerOptions{});
+  const NerOutput out =
+      recognize_routed(std::move(tokens), NerOptions{}, shipped_knowledge(), Profile::kReference);
   ASSERT_EQ(out.entities.size(), 1u);
   EXPECT_NE(out.entities[0].entity_type.data(), kDynamic.data());
   EXPECT_EQ(out.entities[0].entity_type, "DATE");
@@ -108,7 +111,9 @@ TEST(Pipeline, PunctAndUnknownLabelsAreNotSeeds) {
   std::vector<WordAnalysis> tokens = routed("x y");
   tokens[0].semantic = kLabelPunct;
   tokens[1].semantic = "date";  // labels compare case-sensitively
-  EXPECT_EQ(dump(recognize_routed(std::move(tokens), NerOptions{})), "");
+  EXPECT_EQ(dump(recognize_routed(std::move(tokens), NerOptions{}, shipped_knowledge(),
+                                  Profile::kReference)),
+            "");
 }
 
 struct FilterCase {

@@ -138,7 +138,7 @@ TEST(TitledPersons, AGivenBackFollowerLosesItsSeedToo) {
   std::vector<LabelSlot> slots(tokens.size());
   std::int32_t counter = 0;
   seed_semantic_labels(tokens, slots, counter);
-  tag_titled_persons(Tokens(tokens), slots, counter);
+  tag_titled_persons(Tokens(tokens, shipped_knowledge(), Profile::kReference), slots, counter);
   EXPECT_EQ(counter, 1);
   for (const LabelSlot& slot : slots) {
     EXPECT_FALSE(slot.label.has_value());

@@ -70,7 +70,7 @@ inline NerOutput run_one_stage(std::string_view tokens_text, Stage stage) {
   std::int32_t counter = 0;
   seed_semantic_labels(tokens, slots, counter);
   merge_seeds(slots);
-  stage(Tokens(tokens), slots, counter);
+  stage(Tokens(tokens, shipped_knowledge(), Profile::kReference), slots, counter);
   return assemble_output(std::move(tokens), slots);
 }
 

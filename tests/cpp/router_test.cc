@@ -11,12 +11,13 @@
 namespace lisanet {
 namespace {
 
-const MasterLexicon& small_lexicon() {
+const Knowledge& small_lexicon() {
   static const LexiconFixture fixture({
       {"دار", {Entry{"darija", std::nullopt, 100, "home_household"}}},
       {"درهم", {Entry{"darija", std::nullopt, 100, "money_commerce"}}},
   });
-  return fixture.lexicon();
+  static const Knowledge knowledge = shipped_with(fixture.lexicon());
+  return knowledge;
 }
 
 // "token:semantic:confidence" per record, e.g. "الدار:-:0.85".
@@ -42,7 +43,8 @@ class RouteWords : public ::testing::TestWithParam<RouterCase> {};
 
 TEST_P(RouteWords, MergesLabelsUnderTheSwitches) {
   const RouterCase& c = GetParam();
-  EXPECT_EQ(dump(route_words(small_lexicon(), c.text, c.options)), c.expected) << c.text;
+  EXPECT_EQ(dump(route_words(small_lexicon(), Profile::kReference, c.text, c.options)), c.expected)
+      << c.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -70,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RouteWords, IndexAndOffsetInCodePoints) {
-  auto records = route_words(small_lexicon(), "دار  é, درهم", {});
+  auto records = route_words(small_lexicon(), Profile::kReference, "دار  é, درهم", {});
   ASSERT_EQ(records.size(), 4u);
   for (std::size_t i = 0; i < records.size(); ++i) EXPECT_EQ(records[i].index, i);
   EXPECT_EQ(records[1].char_offset, 5u);

@@ -38,7 +38,8 @@ class TagSemantics : public ::testing::TestWithParam<Row> {};
 
 TEST_P(TagSemantics, Labels) {
   const Row& row = GetParam();
-  const std::vector<Label> labels = tag_semantics(row.tokens);
+  const std::vector<Label> labels =
+      tag_semantics(row.tokens, shipped_knowledge(), Profile::kReference);
   ASSERT_EQ(labels.size(), row.tokens.size());
   EXPECT_EQ(dump(labels), row.expected) << ::testing::PrintToString(row);
 }
@@ -212,7 +213,7 @@ TEST(TagSemantics, LongMixedPhrase) {
       "الجوج", "ونص",   "ف",      "15",    "مارس",  "2024",  "،",   "خلصت",  "200",
       "درهم",  "على",   "3",      "كيلو",  "ف",     "زنقة",  "10",  "مع",    "التلاتة",
       "ديال",  "الليل", "الساعة", "9:15ص", "منتصف", "الليل", "50%", "تلاتة", "ساعات"};
-  EXPECT_EQ(dump(tag_semantics(tokens)),
+  EXPECT_EQ(dump(tag_semantics(tokens, shipped_knowledge(), Profile::kReference)),
             "TIME TIME - DATE DATE DATE PUNCT - MONEY MONEY - MEASURE MEASURE - ADDRESS CARDINAL "
             "- TIME - - - TIME TIME TIME PERCENT TIME TIME");
 }

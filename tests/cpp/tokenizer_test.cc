@@ -31,8 +31,8 @@ TEST(TokenizeInto, GivesTheTokensOfTokenize) {
         std::string("«واش» 😀 3.5 www.site.test/x?"), repeat("0 0 (0612345678) a@b@c.d, ", 40),
         repeat("سلام، wach? ", 60)}) {
     Collect sink;
-    tokenize_into(text, sink);
-    const std::vector<Token> list = tokenize(text);
+    tokenize_into(text, Profile::kReference, sink);
+    const std::vector<Token> list = tokenize(text, Profile::kReference);
     ASSERT_EQ(sink.tokens.size(), list.size()) << text;
     for (std::size_t k = 0; k < list.size(); ++k) {
       EXPECT_EQ(sink.tokens[k].text, list[k].text) << text;
@@ -43,8 +43,9 @@ TEST(TokenizeInto, GivesTheTokensOfTokenize) {
 }
 
 TEST(ArabiziToArabic, ShortAndLongTextsAlike) {
-  EXPECT_EQ(arabizi_to_arabic("Wach nta?"), "واش نتا؟");
-  EXPECT_EQ(arabizi_to_arabic(repeat("Wach nta? ", 100)), [] {
+  const Knowledge& k = shipped_knowledge();
+  EXPECT_EQ(arabizi_to_arabic("Wach nta?", k, Profile::kReference), "واش نتا؟");
+  EXPECT_EQ(arabizi_to_arabic(repeat("Wach nta? ", 100), k, Profile::kReference), [] {
     std::string out = "واش نتا؟";
     for (int i = 1; i < 100; ++i) out += " واش نتا؟";
     return out;

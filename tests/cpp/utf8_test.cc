@@ -6,11 +6,14 @@
 
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "case_names.h"
 #include "codeswitch/codeswitch.h"
 #include "common/knowledge.h"
+#include "common/profile.h"
+#include "knowledge_fixture.h"
 #include "ner_mod/ner.h"
 #include "router/router.h"
 #include "script/arabizi.h"
@@ -103,10 +106,15 @@ const std::vector<std::string>& malformed_texts() {
   return texts;
 }
 
-class MalformedText : public ::testing::TestWithParam<std::string> {
+class MalformedText : public ::testing::TestWithParam<std::tuple<std::string, Profile>> {
  protected:
-  void SetUp() override { heap_.assign(GetParam().begin(), GetParam().end()); }
+  void SetUp() override {
+    const std::string& text = std::get<0>(GetParam());
+    heap_.assign(text.begin(), text.end());
+  }
   std::string_view text() const { return {heap_.data(), heap_.size()}; }
+  Profile profile() const { return std::get<1>(GetParam()); }
+  const Knowledge& knowledge() const { return shipped_knowledge_of(profile()); }
 
  private:
   std::vector<char> heap_;
@@ -116,7 +124,7 @@ TEST_P(MalformedText, TokensAreTheTextsOwnBytesInOrder) {
   const std::string_view t = text();
   std::size_t byte = 0;
   std::uint64_t offset = 0;
-  for (const Token& token : tokenize(t)) {
+  for (const Token& token : tokenize(t, profile())) {
     ASSERT_FALSE(token.text.empty());
     const std::size_t at = t.find(token.text, byte);
     ASSERT_NE(at, std::string_view::npos) << token.text;
@@ -132,7 +140,8 @@ TEST_P(MalformedText, NormalizationShowsEveryMalformedByteAsAReplacementCharacte
   std::size_t malformed = 0;
   for (char32_t u : units(t)) malformed += is_escaped_byte(u);
   // No rule removes or collapses U+FFFD, and no malformed byte is White_Space to be trimmed.
-  for (const std::string& out : {normalize_arabic(t), arabizi_to_arabic(t)}) {
+  for (const std::string& out :
+       {normalize_arabic(t, profile()), arabizi_to_arabic(t, knowledge(), profile())}) {
     std::size_t replaced = 0;
     for (char32_t u : units(out)) {
       EXPECT_FALSE(is_escaped_byte(u)) << out;
@@ -141,23 +150,30 @@ TEST_P(MalformedText, NormalizationShowsEveryMalformedByteAsAReplacementCharacte
     EXPECT_EQ(replaced, malformed) << out;
   }
   detect_script(t);
-  normalize(t);
+  normalize(t, knowledge(), profile());
 }
 
 TEST_P(MalformedText, AnalysesRunToTheEnd) {
   const std::string_view t = text();
-  const std::vector<WordAnalysis> routed = route_words(master_lexicon(), t, RouterOptions{});
-  EXPECT_EQ(routed.size(), tokenize(t).size());
-  identify_languages(t);
+  const std::vector<WordAnalysis> routed = route_words(knowledge(), profile(), t, RouterOptions{});
+  EXPECT_EQ(routed.size(), tokenize(t, profile()).size());
+  identify_languages(t, knowledge(), profile());
   const std::size_t total = units(t).size();
-  for (const NerEntity& entity : recognize_entities(t, NerOptions{}).entities) {
+  for (const NerEntity& entity :
+       recognize_entities(t, NerOptions{}, knowledge(), profile()).entities) {
     EXPECT_LE(entity.start, entity.end);
     EXPECT_LE(entity.end, total);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Bytes, MalformedText, ::testing::ValuesIn(malformed_texts()),
-                         [](const auto& info) { return "Text" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Bytes, MalformedText,
+                         ::testing::Combine(::testing::ValuesIn(malformed_texts()),
+                                            ::testing::Values(Profile::kReference, Profile::kChat)),
+                         [](const auto& info) {
+                           return "Text" + std::to_string(info.index / 2) +
+                                  (std::get<1>(info.param) == Profile::kChat ? "Chat"
+                                                                             : "Reference");
+                         });
 
 }  // namespace
 }  // namespace lisanet

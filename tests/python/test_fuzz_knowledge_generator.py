@@ -32,8 +32,32 @@ ENTRY = st.one_of(
                            "category": TEXT}, optional={"latin_word": st.none() | TEXT, "x": VALUES}),
     st.tuples(TEXT, st.none() | TEXT, st.integers(-1000, 1000), TEXT).map(list),
 )
+# Chat documents: their header, then a body of the shape of one of them.
+CHAT_WORD = st.sampled_from(["wach", "la", "de", "Fes", "tan-tan", "واش", "الدار البيضاء", "فـاس", ""]) | TEXT
+CHAT_ENTRY = st.fixed_dictionaries(
+    {"label": st.sampled_from(["LOC", "ORG", "PERSON", "X"]), "kind": st.sampled_from(["city", "club", "x"]),
+     "arabic": st.lists(CHAT_WORD, max_size=3), "latin": st.lists(CHAT_WORD, max_size=3)},
+    optional={"common_word": st.booleans() | VALUES})
+CHAT_BODY = st.one_of(
+    st.fixed_dictionaries({"entries": st.lists(CHAT_ENTRY, max_size=3)}),
+    st.fixed_dictionaries({"lang": st.sampled_from(["fr", "en", "es"]), "words": st.lists(CHAT_WORD, max_size=4)},
+                          optional={"apostrophe_parts": st.lists(CHAT_WORD, max_size=2)}),
+    st.fixed_dictionaries({"forms": st.dictionaries(st.sampled_from(["fr", "en", "x"]), st.lists(CHAT_WORD, max_size=3),
+                                                    max_size=3)}),
+    st.fixed_dictionaries({"words": st.lists(st.fixed_dictionaries(
+        {"word": CHAT_WORD, "darija": st.none() | CHAT_WORD,
+         "other": st.dictionaries(st.sampled_from(["fr", "en", "es"]), st.none() | CHAT_WORD)}), max_size=3)}),
+    st.fixed_dictionaries({"words": st.dictionaries(CHAT_WORD, CHAT_WORD | st.fixed_dictionaries(
+        {"lang": st.sampled_from(["fr", "es", "de"]), "latin_word": CHAT_WORD, "category": CHAT_WORD}),
+        max_size=3)}),
+    st.fixed_dictionaries({"words": st.lists(st.tuples(CHAT_WORD, st.integers(0, 6) | VALUES).map(list),
+                                             max_size=4)}),
+)
+CHAT_SHAPED = CHAT_BODY.map(lambda body: {"about": "a", "source": "s", "licence": "l", **body})
+
 # Documents close to the real ones, so that mutations land in the interesting rules.
 SHAPED = st.one_of(
+    CHAT_SHAPED,
     st.dictionaries(TEXT, st.lists(ENTRY, max_size=3), max_size=4),
     st.dictionaries(TEXT, TEXT | VALUES, max_size=5),
     st.lists(TEXT, max_size=5),

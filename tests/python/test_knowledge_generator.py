@@ -293,7 +293,7 @@ def test_shipped_documents_generate_the_same_tables_every_time(tmp_path):
 def test_the_build_depends_on_every_document_and_checks_the_tables(tmp_path):
     listed = subprocess.run([sys.executable, str(ROOT / "tools" / "gen_knowledge.py"), "--documents"],
                             capture_output=True, text=True, check=True).stdout.split()
-    assert listed == [d.name for d in gen.DOCUMENTS]
+    assert listed == [d.name for d in gen.DOCUMENTS if d.part == gen.REFERENCE]
     assert all((ROOT / "data" / name).is_file() for name in listed)
     data = copy_data(tmp_path)
     tables = tmp_path / "tables.cc"
