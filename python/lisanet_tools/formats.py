@@ -237,7 +237,7 @@ class _RowsSink(Sink):
             self.tokenize = profile_function("tokenize", self.task.options.profile)
         record = self._record(line, text, fields)
         for row in tables.rows(self.rows.table, self.rows.function, text, result, mode=self.rows.mode,
-                               tokenize=self.tokenize):
+                               profile=self.task.options.profile, tokenize=self.tokenize):
             self.parts.append(dump({**record, **row}))
 
     def add_error(self, line, reason, fields):

@@ -123,10 +123,13 @@ def _reading(word: dict) -> dict:
 
 
 def rows(table: str, function: str, text: str, result, *, mode: str | None = None,
-         tokenize=None) -> list[dict]:
+         profile: str = "chat", tokenize=None) -> list[dict]:
     """The table's rows for one item (without file, line and the input's fields), from the value
-    the function returned for `text`. `tokenize` is the same profile's tokenize, which locates
-    the tokens of run_ner and run_codeswitch in the text."""
+    the function returned in `profile` for `text`. `tokenize` is that profile's tokenize, which
+    locates the tokens of run_ner and run_codeswitch in the text: in the chat profile they are the
+    text's own tokens one for one (a token read as Arabizi carries its Arabic reading at the place
+    of the word it reads); in the reference profile only when their texts are those tokens' texts
+    (a line read as Arabizi has the tokens of its conversion, which stand nowhere in the line)."""
     kind = _kind(function, mode)
     if table == "entities":
         return [
@@ -154,12 +157,13 @@ def rows(table: str, function: str, text: str, result, *, mode: str | None = Non
         if kind in ("entities", "codeswitch"):
             own = tokenize(text)
             tokens = result["tokens"]
-            located = len(own) == len(tokens) and all(a["text"] == b["token"] for a, b in zip(own, tokens))
+            located = len(own) == len(tokens) and (
+                profile == "chat" or all(a["text"] == b["token"] for a, b in zip(own, tokens)))
             out = []
             for t, o in zip(tokens, own if located else [None] * len(tokens)):
                 row = {"token": t["index"], "text": t["token"],
                        "start": o["char_offset"] if o else None,
-                       "end": o["char_offset"] + len(t["token"]) if o else None}
+                       "end": o["char_offset"] + len(o["text"]) if o else None}
                 if kind == "entities":
                     row["label"] = t["ner_tag"]
                 else:

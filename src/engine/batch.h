@@ -105,7 +105,7 @@ class Engine {
   std::vector<std::unique_ptr<Scratch>> scratch_;  // one per thread
   std::vector<Block> blocks_;
   std::vector<OutBuffer> pieces_;  // one per block; kept between runs, so their storage is reused
-  std::size_t used_ = 0;             // pieces of the last run
+  std::size_t used_ = 0;           // pieces of the last run
 };
 
 }  // namespace lisanet::engine

@@ -34,8 +34,8 @@ struct Digits {
 
 Digits shortest_digits(double value) {
   char buffer[40];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                       std::chars_format::scientific);
+  const auto [end, ec] =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
   (void)ec;  // 40 bytes hold any double in scientific form
   Digits d;
   const char* p = buffer;

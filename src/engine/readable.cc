@@ -10,9 +10,9 @@ namespace lisanet::engine {
 namespace {
 
 // analyze's full record: a request for exactly these keys reads like the full record.
-constexpr std::array kFullRecord = {AnalyzeField::kToken,    AnalyzeField::kIndex,
+constexpr std::array kFullRecord = {AnalyzeField::kToken,      AnalyzeField::kIndex,
                                     AnalyzeField::kCharOffset, AnalyzeField::kEntries,
-                                    AnalyzeField::kStem,     AnalyzeField::kSemantic,
+                                    AnalyzeField::kStem,       AnalyzeField::kSemantic,
                                     AnalyzeField::kConfidence};
 
 bool reads_as_full(const Task& task) {
@@ -216,8 +216,9 @@ void append_readable(OutBuffer& out, const Task& task, const Outcome& outcome) {
     case Function::kStats:  // counted, never shown
       break;
   }
-  std::replace_if(out.data() + start, out.data() + out.size(),
-                  [](char c) { return c == '\n' || c == '\r'; }, ' ');
+  std::replace_if(
+      out.data() + start, out.data() + out.size(), [](char c) { return c == '\n' || c == '\r'; },
+      ' ');
 }
 
 }  // namespace lisanet::engine

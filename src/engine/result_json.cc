@@ -84,8 +84,7 @@ std::string_view method_label(NormalizeMethod method) {
   return "none";
 }
 
-void append_token(OutBuffer& out, std::string_view text, std::uint64_t char_offset,
-                  bool is_punct) {
+void append_token(OutBuffer& out, std::string_view text, std::uint64_t char_offset, bool is_punct) {
   out += "{\"text\":";
   append_string(out, text);
   out += is_punct ? ",\"is_punct\":true,\"char_offset\":" : ",\"is_punct\":false,\"char_offset\":";
@@ -93,10 +92,10 @@ void append_token(OutBuffer& out, std::string_view text, std::uint64_t char_offs
   out += '}';
 }
 
-void append_tokens(OutBuffer& out, std::string_view text) {
+void append_tokens(OutBuffer& out, std::string_view text, Profile profile) {
   out += '[';
   TokenWriter writer(out);
-  tokenize_into(text, writer);
+  tokenize_into(text, profile, writer);
   out += ']';
 }
 
@@ -215,8 +214,7 @@ void append_ner(OutBuffer& out, const NerOutput& output, bool with_tokens) {
   out += '}';
 }
 
-void append_normalization(OutBuffer& out, std::string_view original,
-                          const Normalization& result) {
+void append_normalization(OutBuffer& out, std::string_view original, const Normalization& result) {
   out += "{\"original\":";
   append_string(out, original);
   out += ",\"normalized\":";

@@ -23,11 +23,11 @@ using engine::OutBuffer;
 std::string_view script_label(Script script);
 std::string_view method_label(NormalizeMethod method);
 
-// tokenize: [{"text", "is_punct", "char_offset"}, ...] of the text, tokenized as it is written.
-void append_tokens(OutBuffer& out, std::string_view text);
+// tokenize: [{"text", "is_punct", "char_offset"}, ...] of the text, tokenized as it is written, by
+// the rules of the profile.
+void append_tokens(OutBuffer& out, std::string_view text, Profile profile);
 // One token of that list.
-void append_token(OutBuffer& out, std::string_view text, std::uint64_t char_offset,
-                  bool is_punct);
+void append_token(OutBuffer& out, std::string_view text, std::uint64_t char_offset, bool is_punct);
 
 // {"lang", "latin_word", "prob", "category"}.
 void append_entry(OutBuffer& out, const Entry& entry);
@@ -48,8 +48,7 @@ void append_codeswitch(OutBuffer& out, const CodeSwitchResult& result);
 void append_ner(OutBuffer& out, const NerOutput& output, bool with_tokens = true);
 
 // {"original", "normalized", "script", "method"}.
-void append_normalization(OutBuffer& out, std::string_view original,
-                          const Normalization& result);
+void append_normalization(OutBuffer& out, std::string_view original, const Normalization& result);
 
 }  // namespace lisanet::json
 
@@ -57,7 +56,6 @@ namespace lisanet::engine {
 
 // The JSON of the task's result for one text: what orjson.dumps writes for the value the task's
 // function returns for that text. `text` is the item's text, which the outcome's views point into.
-void append_result(OutBuffer& out, const Task& task, std::string_view text,
-                   const Outcome& outcome);
+void append_result(OutBuffer& out, const Task& task, std::string_view text, const Outcome& outcome);
 
 }  // namespace lisanet::engine

@@ -55,8 +55,9 @@ void append_first_reading(OutBuffer& out, const WordAnalysis& word) {
 
 void append_shares(OutBuffer& out, const LangStats& stats) {
   const std::pair<const char*, double> shares[] = {
-      {",\"darija\":", stats.darija}, {",\"fr\":", stats.fr},       {",\"en\":", stats.en},
-      {",\"es\":", stats.es},         {",\"num\":", stats.num},     {",\"punct\":", stats.punct},
+      {",\"darija\":", stats.darija}, {",\"fr\":", stats.fr},
+      {",\"en\":", stats.en},         {",\"es\":", stats.es},
+      {",\"num\":", stats.num},       {",\"punct\":", stats.punct},
       {",\"other\":", stats.other},   {",\"unknown\":", stats.unknown},
   };
   for (const auto& [key, value] : shares) {
@@ -175,29 +176,43 @@ void append_span_rows(OutBuffer& out, std::string_view prefix, const CodeSwitchR
   }
 }
 
-// The offsets of the text's own tokens, when the result's tokens are exactly those (the tokens of
-// run_ner always are; those of run_codeswitch unless the line was read as Arabizi).
-class OffsetCollector final : public TokenSink {
+// Where each of a result's tokens stands in the line, from the line's own tokens: in the chat
+// profile the result's tokens are those, one for one (a code-switch token read as Arabizi carries
+// its Arabic reading as its text, at the place of the word it reads); in the reference profile
+// only when their texts are the line's tokens' texts (a code-switch line read as Arabizi has the
+// tokens of its conversion, which stand nowhere in the line).
+class TokenPlaces final : public TokenSink {
  public:
   template <typename Tokens, typename TextOf>
-  OffsetCollector(std::string_view text, const Tokens& tokens, TextOf text_of) {
-    offsets_.reserve(tokens.size());
+  TokenPlaces(std::string_view text, Profile profile, const Tokens& tokens, TextOf text_of)
+      : one_for_one_(profile == Profile::kChat) {
+    places_.reserve(tokens.size());
     texts_.reserve(tokens.size());
     for (const auto& token : tokens) texts_.push_back(text_of(token));
-    tokenize_into(text, *this);
-    located_ = located_ && offsets_.size() == texts_.size();
+    tokenize_into(text, profile, *this);
+    located_ = located_ && places_.size() == texts_.size();
   }
   void token(std::string_view text, std::uint64_t char_offset, bool) override {
-    const std::size_t i = offsets_.size();
-    located_ = located_ && i < texts_.size() && texts_[i] == text;
-    offsets_.push_back(char_offset);
+    const std::size_t i = places_.size();
+    located_ = located_ && i < texts_.size() && (one_for_one_ || texts_[i] == text);
+    places_.push_back({char_offset, char_offset + code_point_count(text)});
   }
-  bool located() const { return located_; }
-  std::uint64_t offset(std::size_t i) const { return offsets_[i]; }
+  // ,"start":S,"end":E of token i, or nulls when the tokens stand nowhere in the line.
+  void append(OutBuffer& out, std::size_t i) const {
+    if (!located_) {
+      out += ",\"start\":null,\"end\":null";
+      return;
+    }
+    out += ",\"start\":";
+    append_count(out, places_[i].first);
+    out += ",\"end\":";
+    append_count(out, places_[i].second);
+  }
 
  private:
+  bool one_for_one_;
   std::vector<std::string_view> texts_;
-  std::vector<std::uint64_t> offsets_;
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> places_;
   bool located_ = true;
 };
 
@@ -224,16 +239,12 @@ void append_token_rows(OutBuffer& out, const Task& task, std::string_view prefix
   }
   if (gives_entities(task)) {
     const NerOutput& ner = outcome.ner;
-    const OffsetCollector offsets(text, ner.tokens,
-                                  [](const NerTokenTag& t) { return std::string_view(t.token); });
+    const TokenPlaces places(text, task.profile, ner.tokens,
+                             [](const NerTokenTag& t) { return std::string_view(t.token); });
     for (std::size_t i = 0; i < ner.tokens.size(); ++i) {
       const NerTokenTag& tag = ner.tokens[i];
       begin_token_row(out, prefix, tag.index, tag.token);
-      if (offsets.located()) {
-        append_offsets(out, offsets.offset(i), tag.token);
-      } else {
-        out += ",\"start\":null,\"end\":null";
-      }
+      places.append(out, i);
       out += ",\"label\":";
       append_optional_string(out, tag.ner_tag);
       end_row(out);
@@ -242,17 +253,12 @@ void append_token_rows(OutBuffer& out, const Task& task, std::string_view prefix
   }
   if (gives_codeswitch(task)) {
     const std::vector<LangToken>& tokens = outcome.codeswitch.tokens;
-    const OffsetCollector offsets(text, tokens,
-                                  [](const LangToken& t) { return std::string_view(t.token); });
-    const bool located = offsets.located();
+    const TokenPlaces places(text, task.profile, tokens,
+                             [](const LangToken& t) { return std::string_view(t.token); });
     for (std::size_t i = 0; i < tokens.size(); ++i) {
       const LangToken& token = tokens[i];
       begin_token_row(out, prefix, token.index, token.token);
-      if (located) {
-        append_offsets(out, offsets.offset(i), token.token);
-      } else {
-        out += ",\"start\":null,\"end\":null";
-      }
+      places.append(out, i);
       out += ",\"lang\":";
       append_string(out, token.lang);
       out += ",\"latin\":";

@@ -30,8 +30,8 @@ constexpr FunctionName kFunctionNames[] = {
 };
 
 constexpr std::string_view kFieldNames[] = {
-    "token", "index", "char_offset", "entries", "stem",
-    "semantic", "category", "confidence", "lang", "latin",
+    "token",    "index",    "char_offset", "entries", "stem",
+    "semantic", "category", "confidence",  "lang",    "latin",
 };
 
 class TokenCollector final : public TokenSink {
@@ -47,7 +47,7 @@ class TokenCollector final : public TokenSink {
 
 void recognize(const Task& task, std::string_view text, const NerOptions& options, bool filter,
                Outcome& outcome) {
-  outcome.ner = recognize_entities(text, options);
+  outcome.ner = recognize_entities(text, options, knowledge_of(task), task.profile);
   if (filter && task.labels) keep_labels(outcome.ner, *task.labels);
 }
 
@@ -98,47 +98,47 @@ void compute(const Task& task, std::string_view text, Outcome& outcome) {
       outcome.script = detect_script(text);
       return;
     case Function::kNormalizeArabic:
-      outcome.text = normalize_arabic(text);
+      outcome.text = normalize_arabic(text, task.profile);
       return;
     case Function::kArabiziToArabic:
-      outcome.text = arabizi_to_arabic(text);
+      outcome.text = arabizi_to_arabic(text, knowledge_of(task), task.profile);
       return;
     case Function::kNormalize:
-      outcome.normalization = normalize(text);
+      outcome.normalization = normalize(text, knowledge_of(task), task.profile);
       return;
     case Function::kTokenize: {
       outcome.tokens.clear();
       TokenCollector collector(outcome.tokens);
-      tokenize_into(text, collector);
+      tokenize_into(text, task.profile, collector);
       return;
     }
     case Function::kLookup:
       // The whole text is the word: no trimming, tokenizing or normalization.
-      outcome.word = lookup_word(master_lexicon(), text, /*disable_lexicon=*/false,
-                                 /*disable_morphology=*/false);
+      outcome.word = lookup_word(knowledge_of(task), task.profile, text,
+                                 /*disable_lexicon=*/false, /*disable_morphology=*/false);
       return;
     case Function::kRunCodeswitch:
-      outcome.codeswitch = identify_languages(text);
+      outcome.codeswitch = identify_languages(text, knowledge_of(task), task.profile);
       return;
     case Function::kRunNer:
       recognize(task, text, task.ner, /*filter=*/true, outcome);
       return;
     case Function::kStats:
       outcome.script = detect_script(text);
-      outcome.codeswitch = identify_languages(text);
-      outcome.ner = recognize_entities(text, NerOptions{});
+      outcome.codeswitch = identify_languages(text, knowledge_of(task), task.profile);
+      outcome.ner = recognize_entities(text, NerOptions{}, knowledge_of(task), task.profile);
       return;
     case Function::kAnalyze:
       switch (task.mode) {
         case AnalyzeMode::kCodeswitch:
-          outcome.codeswitch = identify_languages(text);
+          outcome.codeswitch = identify_languages(text, knowledge_of(task), task.profile);
           return;
         case AnalyzeMode::kNer:
           recognize(task, text, NerOptions{}, /*filter=*/false, outcome);
           return;
         case AnalyzeMode::kFull:
         case AnalyzeMode::kCompact:
-          outcome.words = route_words(master_lexicon(), text, RouterOptions{});
+          outcome.words = route_words(knowledge_of(task), task.profile, text, RouterOptions{});
           return;
       }
       return;

@@ -30,12 +30,10 @@ struct FormName {
   const char* name;
   engine::Form form;
 };
-constexpr FormName kForms[] = {{"records", engine::Form::kRecords},
-                               {"readable", engine::Form::kReadable},
-                               {"rows", engine::Form::kRows},
-                               {"values", engine::Form::kValues},
-                               {"discard", engine::Form::kDiscard},
-                               {"tally", engine::Form::kTally}};
+constexpr FormName kForms[] = {
+    {"records", engine::Form::kRecords}, {"readable", engine::Form::kReadable},
+    {"rows", engine::Form::kRows},       {"values", engine::Form::kValues},
+    {"discard", engine::Form::kDiscard}, {"tally", engine::Form::kTally}};
 
 // What an Engine object holds; the object itself holds only a pointer to it.
 struct State {
@@ -52,9 +50,13 @@ struct State {
   std::vector<engine::Item> items;
 };
 
+// The knowledge of each profile, as the module that added the Engine type gives it. Only the
+// companion's module adds the type, always with the same function, so one cell serves every
+// import of it.
+KnowledgeOf engine_knowledge = nullptr;
+
 struct EngineObject {
-  PyObject_HEAD
-  State* state;
+  PyObject_HEAD State* state;
 };
 
 State& state_of(PyObject* self) { return *reinterpret_cast<EngineObject*>(self)->state; }
@@ -125,6 +127,7 @@ void configure(State& s, PyObject* function, const Options& o) {
   }
   task.ner_tokens = truth(o.tokens, true);
   task.profile = to_profile(o.profile, "profile");
+  task.knowledge = &engine_knowledge(task.profile);
   s.strict = truth(o.strict, false);
 
   if (o.form != nullptr) {
@@ -137,9 +140,10 @@ void configure(State& s, PyObject* function, const Options& o) {
       }
     }
     if (!known) {
-      value_error("form must be 'records', 'readable', 'rows', 'values', 'discard' or 'tally', "
-                  "not %R",
-                  o.form);
+      value_error(
+          "form must be 'records', 'readable', 'rows', 'values', 'discard' or 'tally', "
+          "not %R",
+          o.form);
     }
   }
   // The stats task is counted and nothing else; the functions are written and never counted.
@@ -168,8 +172,8 @@ void configure(State& s, PyObject* function, const Options& o) {
 }
 
 PyObject* engine_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
-  static const char* keywords[] = {"function", "labels", "config", "mode",  "fields", "tokens",
-                                   "profile",  "threads", "form",  "table", "strict", nullptr};
+  static const char* keywords[] = {"function", "labels",  "config", "mode",  "fields", "tokens",
+                                   "profile",  "threads", "form",   "table", "strict", nullptr};
   PyObject* function = nullptr;
   Options o;
   if (!PyArg_ParseTupleAndKeywords(args, kwargs, "O|$OOOOOOOOOO:Engine",
@@ -210,8 +214,7 @@ FileName file_name(PyObject* file) {
   FileName name;
   if (file == nullptr || file == Py_None) return name;
   if (!PyUnicode_Check(file)) {
-    PyErr_Format(PyExc_TypeError, "file must be a str or None, not %.200s",
-                 Py_TYPE(file)->tp_name);
+    PyErr_Format(PyExc_TypeError, "file must be a str or None, not %.200s", Py_TYPE(file)->tp_name);
     throw PythonError{};
   }
   name.text = text_copy(file);
@@ -248,14 +251,10 @@ PyRef run(State& s, const FileName& file, bool check_utf8, std::string_view inva
 
   engine::Counts counts;
   std::exception_ptr failure;
-  Py_BEGIN_ALLOW_THREADS
-  try {
-    counts = s.engine->run(request, s.items);
-  } catch (...) {
+  Py_BEGIN_ALLOW_THREADS try { counts = s.engine->run(request, s.items); } catch (...) {
     failure = std::current_exception();
   }
-  Py_END_ALLOW_THREADS
-  if (failure) std::rethrow_exception(failure);
+  Py_END_ALLOW_THREADS if (failure) std::rethrow_exception(failure);
 
   PyRef data(PyBytes_FromStringAndSize(nullptr, static_cast<Py_ssize_t>(s.engine->output_size())));
   if (!data) throw_python_error();
@@ -296,8 +295,7 @@ PyObject* guarded(PyObject* self, Body body) {
   State& s = state_of(self);
   std::unique_lock<std::mutex> lock(s.busy, std::try_to_lock);
   if (!lock.owns_lock()) {
-    Py_BEGIN_ALLOW_THREADS
-    lock.lock();
+    Py_BEGIN_ALLOW_THREADS lock.lock();
     Py_END_ALLOW_THREADS
   }
   try {
@@ -471,7 +469,8 @@ PyType_Spec engine_spec = {"lisanet_tools._native.Engine", sizeof(EngineObject),
 
 }  // namespace
 
-void add_engine_type(PyObject* module) {
+void add_engine_type(PyObject* module, KnowledgeOf knowledge_of) {
+  engine_knowledge = knowledge_of;
   PyRef type(PyType_FromModuleAndSpec(module, &engine_spec, nullptr));
   if (!type) throw_python_error();
   if (PyModule_AddObjectRef(module, "Engine", type.get()) < 0) throw_python_error();

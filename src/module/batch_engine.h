@@ -3,11 +3,13 @@
 // interpreter lock released, and each gives back its output bytes and counts.
 #pragma once
 
+#include "module/functions.h"
 #include "module/py_ref.h"
 
 namespace lisanet::py {
 
-// Adds the Engine type to the module; throws PythonError.
-void add_engine_type(PyObject* module);
+// Adds the Engine type to the module, whose engines run each profile with the knowledge
+// knowledge_of gives for it; throws PythonError.
+void add_engine_type(PyObject* module, KnowledgeOf knowledge_of);
 
 }  // namespace lisanet::py

@@ -20,6 +20,9 @@ const Knowledge& profile_knowledge(Profile profile) {
 }
 
 auto functions = function_table<WithProfile, &profile_knowledge>();
+
+// The Engine type, whose engines read the same knowledge as the functions.
+void add_types(PyObject* module) { add_engine_type(module, &profile_knowledge); }
 Ownership ownership;
 
 void release(void* object);
@@ -36,9 +39,9 @@ PyModuleDef definition = {PyModuleDef_HEAD_INIT,
                           release};
 
 // The package version, passed in by the build from pyproject.toml.
-const ExtensionModule tools_module{&definition,    functions,
+const ExtensionModule tools_module{&definition,     functions,
                                    LISANET_VERSION, "lisanet_tools.FatalInternalError",
-                                   &ownership,     add_engine_type};
+                                   &ownership,      add_types};
 
 void release(void* object) { release_module(tools_module, object); }
 

@@ -78,7 +78,7 @@ TEST(ResultJson, UnknownWordHasEmptyEntriesAndNulls) {
   w.semantic = kLabelCardinal;
   json::append_word_analysis(out, w);
   EXPECT_EQ(out.view(), R"({"token":"zzz","index":0,"char_offset":0,"entries":[],"stem":null,)"
-                 R"("semantic":"CARDINAL","confidence":0.0})");
+                        R"("semantic":"CARDINAL","confidence":0.0})");
 }
 
 TEST(ResultJson, EntitiesWithAndWithoutTokens) {
@@ -119,11 +119,11 @@ TEST(ResultJson, NormalizationAndTokens) {
   json::append_normalization(out, "wach\n",
                              {"واش", Script::kLatin, NormalizeMethod::kArabiziToArabic});
   EXPECT_EQ(out.view(), R"({"original":"wach\n","normalized":"واش","script":"latin",)"
-                 R"("method":"arabizi_to_arabic"})");
+                        R"("method":"arabizi_to_arabic"})");
   out.clear();
-  json::append_tokens(out, "wach?");
+  json::append_tokens(out, "wach?", Profile::kReference);
   EXPECT_EQ(out.view(), R"([{"text":"wach","is_punct":false,"char_offset":0},)"
-                 R"({"text":"?","is_punct":true,"char_offset":4}])");
+                        R"({"text":"?","is_punct":true,"char_offset":4}])");
 }
 
 TEST(ResultJson, AnalyzeRequestedFieldsInTheCallersOrder) {
@@ -135,14 +135,15 @@ TEST(ResultJson, AnalyzeRequestedFieldsInTheCallersOrder) {
   outcome.words = {car(), word("?", 2, 15)};
   OutBuffer out;
   append_result(out, task, "", outcome);
-  EXPECT_EQ(out.view(), R"([{"lang":"fr","token":"بالطوموبيل","stem":{"matched_stem":"طوموبيل",)"
-                 R"("stripped_prefix":"بال","stripped_suffix":null,"normalized":false},)"
-                 R"("latin":"automobile"},{"lang":null,"token":"?","stem":null,"latin":null}])");
+  EXPECT_EQ(out.view(),
+            R"([{"lang":"fr","token":"بالطوموبيل","stem":{"matched_stem":"طوموبيل",)"
+            R"("stripped_prefix":"بال","stripped_suffix":null,"normalized":false},)"
+            R"("latin":"automobile"},{"lang":null,"token":"?","stem":null,"latin":null}])");
   task.mode = AnalyzeMode::kCompact;  // compact ignores the fields
   out.clear();
   append_result(out, task, "", outcome);
   EXPECT_EQ(out.view(), R"([{"token":"بالطوموبيل","index":1,"lang":"fr"},)"
-                 R"({"token":"?","index":2,"lang":null}])");
+                        R"({"token":"?","index":2,"lang":null}])");
 }
 
 TEST(AnalyzeOptions, ModesAndFieldNames) {
@@ -220,11 +221,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReadableCase{"AnalyzeFull", task_of(Function::kAnalyze),
                      with_words({car(), word("?", 2, 15)}), "بالطوموبيل/fr/-  ?/-/-"},
         // Asking for exactly the full record's keys, in any order, reads as the full record.
-        ReadableCase{"AnalyzeFieldsOfTheFullRecord",
-                     task_of(Function::kAnalyze, AnalyzeMode::kFull,
-                             {"confidence", "semantic", "stem", "entries", "char_offset", "index",
-                              "token"}),
-                     with_words({car()}), "بالطوموبيل/fr/-"},
+        ReadableCase{
+            "AnalyzeFieldsOfTheFullRecord",
+            task_of(Function::kAnalyze, AnalyzeMode::kFull,
+                    {"confidence", "semantic", "stem", "entries", "char_offset", "index", "token"}),
+            with_words({car()}), "بالطوموبيل/fr/-"},
         ReadableCase{"AnalyzeFieldsAsPythonShowsThem",
                      task_of(Function::kAnalyze, AnalyzeMode::kFull,
                              {"index", "token", "char_offset", "confidence", "stem", "latin"}),
@@ -257,8 +258,7 @@ TEST(Tables, EntityRowsCarryThePrefixAndTokenRanges) {
   Outcome o;
   o.ner = two_entities();
   OutBuffer out;
-  append_rows(out, task_of(Function::kRunNer), Table::kEntities, R"("file":"a","line":3)", "",
-              o);
+  append_rows(out, task_of(Function::kRunNer), Table::kEntities, R"("file":"a","line":3)", "", o);
   EXPECT_EQ(out.view(),
             R"({"file":"a","line":3,"entity":0,"text":"الحاج محمد","label":"PERSON","start":20,)"
             R"("end":30,"token_start":4,"token_end":6,"confidence":0.9})"
@@ -273,16 +273,15 @@ TEST(Tables, SpanRowsCountTheirTokens) {
   o.codeswitch = mixed_languages();
   OutBuffer out;
   append_rows(out, task_of(Function::kRunCodeswitch), Table::kSpans, R"("line":1)", "", o);
-  EXPECT_EQ(out.view(),
-            R"({"line":1,"span":0,"text":"كنت ف","lang":"darija","start":0,"end":5,)"
-            R"("token_start":0,"token_end":2})"
-            "\n"
-            R"({"line":1,"span":1,"text":"الطوموبيل","lang":"fr","start":6,"end":15,)"
-            R"("token_start":2,"token_end":3})"
-            "\n"
-            R"({"line":1,"span":2,"text":"؟","lang":"punct","start":15,"end":16,)"
-            R"("token_start":3,"token_end":4})"
-            "\n");
+  EXPECT_EQ(out.view(), R"({"line":1,"span":0,"text":"كنت ف","lang":"darija","start":0,"end":5,)"
+                        R"("token_start":0,"token_end":2})"
+                        "\n"
+                        R"({"line":1,"span":1,"text":"الطوموبيل","lang":"fr","start":6,"end":15,)"
+                        R"("token_start":2,"token_end":3})"
+                        "\n"
+                        R"({"line":1,"span":2,"text":"؟","lang":"punct","start":15,"end":16,)"
+                        R"("token_start":3,"token_end":4})"
+                        "\n");
 }
 
 TEST(Tables, TokenRowsOfTokenizeAndOfRunNer) {
@@ -292,13 +291,12 @@ TEST(Tables, TokenRowsOfTokenizeAndOfRunNer) {
   compute(tokenize, text, o);
   OutBuffer out;
   append_rows(out, tokenize, Table::kTokens, R"("line":1)", text, o);
-  EXPECT_EQ(out.view(),
-            R"({"line":1,"token":0,"text":"سلام","start":0,"end":4,"is_punct":false})"
-            "\n"
-            R"({"line":1,"token":1,"text":"Amine","start":5,"end":10,"is_punct":false})"
-            "\n"
-            R"({"line":1,"token":2,"text":"!","start":10,"end":11,"is_punct":true})"
-            "\n");
+  EXPECT_EQ(out.view(), R"({"line":1,"token":0,"text":"سلام","start":0,"end":4,"is_punct":false})"
+                        "\n"
+                        R"({"line":1,"token":1,"text":"Amine","start":5,"end":10,"is_punct":false})"
+                        "\n"
+                        R"({"line":1,"token":2,"text":"!","start":10,"end":11,"is_punct":true})"
+                        "\n");
   Task ner = task_of(Function::kRunNer);
   compute(ner, text, o);
   out.clear();
@@ -314,9 +312,9 @@ TEST(Tables, CodeSwitchTokensOfAConvertedLineHaveNoOffsets) {
   OutBuffer out;
   append_rows(out, task_of(Function::kRunCodeswitch), Table::kTokens, R"("line":1)",
               "kont f tomobil?", o);
-  EXPECT_NE(
-      out.view().find(R"({"line":1,"token":0,"text":"كنت","start":null,"end":null,"lang":"darija")"),
-      std::string::npos)
+  EXPECT_NE(out.view().find(
+                R"({"line":1,"token":0,"text":"كنت","start":null,"end":null,"lang":"darija")"),
+            std::string::npos)
       << out.view();
 }
 
@@ -325,8 +323,8 @@ TEST(Tables, WhichTablesATaskGives) {
   EXPECT_FALSE(table_fits(task_of(Function::kRunNer), Table::kSpans));
   EXPECT_TRUE(table_fits(task_of(Function::kAnalyze, AnalyzeMode::kNer), Table::kEntities));
   EXPECT_TRUE(table_fits(task_of(Function::kAnalyze, AnalyzeMode::kCodeswitch), Table::kSpans));
-  EXPECT_FALSE(table_fits(task_of(Function::kAnalyze, AnalyzeMode::kFull, {"token"}),
-                          Table::kTokens));
+  EXPECT_FALSE(
+      table_fits(task_of(Function::kAnalyze, AnalyzeMode::kFull, {"token"}), Table::kTokens));
   EXPECT_FALSE(table_fits(task_of(Function::kLookup), Table::kTokens));
   EXPECT_TRUE(table_fits(task_of(Function::kDetectScript), Table::kLines));
   EXPECT_EQ(table_named("entities"), Table::kEntities);

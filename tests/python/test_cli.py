@@ -11,6 +11,8 @@ import sys
 import lisanet
 import pytest
 
+import lisanet_tools
+
 from lisanet_tools import inputs
 from lisanet_tools.cli import main
 
@@ -44,20 +46,20 @@ def records(text):
 @pytest.mark.parametrize(
     "argv, call",
     [
-        (["detect-script"], lisanet.detect_script),
-        (["normalize-arabic"], lisanet.normalize_arabic),
-        (["arabizi"], lisanet.arabizi_to_arabic),
-        (["normalize"], lisanet.normalize),
-        (["tokenize"], lisanet.tokenize),
-        (["lookup"], lisanet.lookup),
-        (["codeswitch"], lisanet.run_codeswitch),
-        (["ner"], lisanet.run_ner),
+        (["detect-script"], lisanet_tools.detect_script),
+        (["normalize-arabic"], lisanet_tools.normalize_arabic),
+        (["arabizi"], lisanet_tools.arabizi_to_arabic),
+        (["normalize"], lisanet_tools.normalize),
+        (["tokenize"], lisanet_tools.tokenize),
+        (["lookup"], lisanet_tools.lookup),
+        (["codeswitch"], lisanet_tools.run_codeswitch),
+        (["ner"], lisanet_tools.run_ner),
         (["ner", "--labels", "PERSON,LOC", "--disable-temporal", "--disable-ner-triggers"],
-         lambda t: lisanet.run_ner(t, ["PERSON", "LOC"], {"disable_temporal": True, "disable_ner_triggers": True})),
-        (["analyze"], lisanet.analyze),
-        (["analyze", "--mode", "compact"], lambda t: lisanet.analyze(t, "compact")),
-        (["analyze", "--fields", "lang,token"], lambda t: lisanet.analyze(t, None, ["lang", "token"])),
-        (["analyze", "--mode", "ner"], lambda t: lisanet.analyze(t, "ner")),
+         lambda t: lisanet_tools.run_ner(t, ["PERSON", "LOC"], {"disable_temporal": True, "disable_ner_triggers": True})),
+        (["analyze"], lisanet_tools.analyze),
+        (["analyze", "--mode", "compact"], lambda t: lisanet_tools.analyze(t, "compact")),
+        (["analyze", "--fields", "lang,token"], lambda t: lisanet_tools.analyze(t, None, ["lang", "token"])),
+        (["analyze", "--mode", "ner"], lambda t: lisanet_tools.analyze(t, "ner")),
     ],
 )
 def test_one_record_per_line_with_the_function_result(argv, call, chat, capsysbinary):
@@ -87,7 +89,7 @@ def test_text_output_is_one_readable_line_per_item(command, expected_second_line
     if command != "arabizi":
         assert lines[1] == expected_second_line
     else:
-        assert lines[1] == lisanet.arabizi_to_arabic(LINES[1])
+        assert lines[1] == lisanet_tools.arabizi_to_arabic(LINES[1])
 
 
 def test_text_output_of_entities_and_spans(chat, capsysbinary):
@@ -298,9 +300,9 @@ def test_two_workers_write_what_one_writes(suffix, extra, small_chunks, tmp_path
 def test_stats_counts(chat, capsysbinary):
     code, out, _ = run(["stats", "--json", chat], capsysbinary)
     s = json.loads(out)
-    scripts = [lisanet.detect_script(t) for t in LINES]
-    entities = [e["entity_type"] for t in LINES for e in lisanet.run_ner(t)["entities"]]
-    tokens = [tok["lang"] for t in LINES for tok in lisanet.run_codeswitch(t)["tokens"]]
+    scripts = [lisanet_tools.detect_script(t) for t in LINES]
+    entities = [e["entity_type"] for t in LINES for e in lisanet_tools.run_ner(t)["entities"]]
+    tokens = [tok["lang"] for t in LINES for tok in lisanet_tools.run_codeswitch(t)["tokens"]]
     words = [lang for lang in tokens if lang not in ("punct", "num")]
     assert code == 0
     assert s["lines"] == len(LINES) and s["tokens"] == len(tokens)
@@ -338,8 +340,8 @@ def test_console_script_reads_stdin_and_keeps_stderr_quiet():
     done = subprocess.run([exe, "arabizi", "-", "--text"], input="wach nta mzyan?\n3la slamtek\n".encode(),
                           capture_output=True, timeout=60)
     assert (done.returncode, done.stderr) == (0, b"")
-    assert done.stdout.decode().splitlines() == [lisanet.arabizi_to_arabic("wach nta mzyan?"),
-                                                 lisanet.arabizi_to_arabic("3la slamtek")]
+    assert done.stdout.decode().splitlines() == [lisanet_tools.arabizi_to_arabic("wach nta mzyan?"),
+                                                 lisanet_tools.arabizi_to_arabic("3la slamtek")]
     done = subprocess.run([exe, "ner", "-", "--strict"], input=b"\xff\n", capture_output=True, timeout=60)
     assert done.returncode == 1 and b"invalid UTF-8" in done.stderr
 

@@ -102,7 +102,8 @@ def oracle(df, column, table, function, options, profile="chat"):
             out.append((key, {"error": f"not a str but {type(text).__name__}"}))
             continue
         result = call(text, **options, profile=profile)
-        for row in tables.rows(table, function, text, result, mode=options.get("mode"), tokenize=tokenize):
+        for row in tables.rows(table, function, text, result, mode=options.get("mode"), profile=profile,
+                               tokenize=tokenize):
             out.append((key, row))
     return out
 

@@ -88,6 +88,22 @@ def test_results_are_the_librarys_for_the_sample_corpus(client, corpus, task, op
     assert post(client, task, body) == {"results": want}
 
 
+@pytest.mark.parametrize("engine", [True, False])
+def test_requests_run_on_the_batch_engine_where_there_is_one(monkeypatch, corpus, engine):
+    """The package has lisanet_tools.pipe, so requests run on the batch engine; without it they run
+    the function text by text. Both give the library's results, in both profiles."""
+    assert analysis.ENGINE
+    tasks = []
+    real_pipe = lisanet_tools.pipe
+    monkeypatch.setattr(lisanet_tools, "pipe", lambda texts, task, **kw: tasks.append(task) or real_pipe(texts, task, **kw))
+    monkeypatch.setattr(analysis, "ENGINE", engine)
+    for task, options in CASES:
+        for profile in ("chat", "reference"):
+            request = analysis.prepare(task, {**options, "profile": profile}, "chat")
+            assert analysis.run(request, corpus) == expected(task, corpus, options, profile), (task, options, profile)
+    assert len(tasks) == (2 * len(CASES) if engine else 0)
+
+
 @pytest.mark.parametrize("task", analysis.TASKS)
 def test_one_text_gives_one_result(client, corpus, task):
     text = corpus[1]

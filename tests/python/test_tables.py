@@ -68,6 +68,25 @@ def test_entity_rows_name_things_one_way(chat, capsys):
     assert set(covered) == {first["label"]}
 
 
+@pytest.mark.parametrize("profile", ["chat", "reference"])
+def test_token_rows_stand_where_the_line_has_them(profile, tmp_path, capsys):
+    # An Arabizi line: the chat profile reads each word in place (its token carries the Arabic
+    # reading at the word's offsets); the reference reads the converted line, whose tokens stand
+    # nowhere in the original.
+    line = "wach nta mzyan?"
+    (tmp_path / "a.txt").write_text(line + "\n", encoding="utf-8")
+    out = tmp_path / "t.jsonl"
+    assert cli(["codeswitch", tmp_path / "a.txt", "--profile", profile, "--table", "tokens", "-o", out],
+               capsys)[0] == 0
+    rows = jsonl_rows(out)
+    places = [(r["start"], r["end"]) for r in rows]
+    if profile == "chat":
+        assert [line[s:e] for s, e in places] == ["wach", "nta", "mzyan", "?"]
+        assert rows[0]["text"] != "wach"  # the reading, not the word
+    else:
+        assert set(places) == {(None, None)}
+
+
 def test_parquet_types_of_input_fields_are_shared_or_refused(chat, capsys):
     assert cli(["detect-script", "chat.jsonl", "--table", "lines", "-o", "out.parquet"], capsys)[0] == 0
     parquet = pq.read_table(chat / "out.parquet")
