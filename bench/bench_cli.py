@@ -18,6 +18,7 @@ Commands and loops run as fresh processes, taking turns; the best of the rounds 
     .venv/bin/python bench/bench_cli.py              # everything (about 15 minutes on 2 cores)
     .venv/bin/python bench/bench_cli.py one cost     # a selection
     ROUNDS=5 .venv/bin/python bench/bench_cli.py two
+    RSS_MB=200 .venv/bin/python bench/bench_cli.py rss   # a smaller input for section 5
 """
 import filecmp
 import os
@@ -195,7 +196,7 @@ def main():
             block = ("\n".join(lines) + "\n").encode()
             size = 0
             with open(big, "wb") as f:
-                while size < 500_000_000:
+                while size < int(os.environ.get("RSS_MB", "500")) * 1_000_000:
                     f.write(block)
                     size += len(block)
             rss(big, out, size)

@@ -8,6 +8,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/result_json.h"
@@ -170,10 +171,13 @@ std::string corpus(std::size_t lines) {
   return blob;
 }
 
-class EveryFunction : public ::testing::TestWithParam<Function> {};
+// Each function in each profile: the chat profile's threads share the chat tables too.
+class EveryFunction : public ::testing::TestWithParam<std::tuple<Function, Profile>> {};
 
 TEST_P(EveryFunction, ThreadsGiveTheSingleThreadOutputAndEachItemItsOwnResult) {
-  Task task = task_of(GetParam());
+  Task task = task_of(std::get<0>(GetParam()));
+  task.profile = std::get<1>(GetParam());
+  if (task.profile == Profile::kChat) task.knowledge = &shipped_chat_knowledge();
   const std::string blob = corpus(1000);
   std::vector<Item> items;
   split_lines(blob, 1, items);
@@ -203,11 +207,16 @@ TEST_P(EveryFunction, ThreadsGiveTheSingleThreadOutputAndEachItemItsOwnResult) {
 
 INSTANTIATE_TEST_SUITE_P(
     Functions, EveryFunction,
-    ::testing::Values(Function::kDetectScript, Function::kNormalizeArabic,
-                      Function::kArabiziToArabic, Function::kNormalize, Function::kTokenize,
-                      Function::kLookup, Function::kRunCodeswitch, Function::kRunNer,
-                      Function::kAnalyze),
-    [](const auto& info) { return std::to_string(static_cast<int>(info.param)); });
+    ::testing::Combine(::testing::Values(Function::kDetectScript, Function::kNormalizeArabic,
+                                         Function::kArabiziToArabic, Function::kNormalize,
+                                         Function::kTokenize, Function::kLookup,
+                                         Function::kRunCodeswitch, Function::kRunNer,
+                                         Function::kAnalyze),
+                       ::testing::Values(Profile::kReference, Profile::kChat)),
+    [](const auto& info) {
+      return std::to_string(static_cast<int>(std::get<0>(info.param))) +
+             (std::get<1>(info.param) == Profile::kChat ? "Chat" : "Reference");
+    });
 
 TEST(Batch, StrictStopsAtTheFirstBadItemWhateverTheThreads) {
   const Task task = task_of(Function::kTokenize);
