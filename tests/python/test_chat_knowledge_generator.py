@@ -72,7 +72,7 @@ ENTITIES = "chat/entities_places.json"
     (ENTITIES, document(f'"entries": [{entry(arabic=["fas"])}]'), '"fas" has no Arabic letter at line 1 column 107'),
     (ENTITIES, document(f'"entries": [{entry(arabic=["فاس  الجديد"])}]'),
      '"فاس  الجديد" has outer or double spaces at line 1 column 115'),
-    (ENTITIES, document(f'"entries": [{entry(arabic=["ف\u0627\u0653س"])}]'),
+    (ENTITIES, document('"entries": [' + entry(arabic=["ف\u0627\u0653س"]) + ']'),
      '"\u0641\u0627\u0653\u0633" is not in NFC at line 1 column 108'),
     (ENTITIES, document(f'"entries": [{entry(latin=["fes", "fes"])}]'), 'duplicate spelling "fes" at line 1 '
                                                                          "column 132"),
