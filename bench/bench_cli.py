@@ -70,10 +70,12 @@ def one_thread(path, out, n, rounds):
         for command, fn in FUNCTIONS.items():
             bare = [PY, "-c", BARE.format(module=module, fn=fn), path]
             cli = [*LISANET, command, path, "--profile", profile, "--workers", "1", "-q", "-o", out]
-            (t_bare, _), (t_cli, _) = best_of([bare, cli], rounds)
+            (t_bare, c_bare), (t_cli, c_cli) = best_of([bare, cli], rounds)
             goal = GOAL_ONE.get(command, 2.0)
+            # The CPU-time ratio says the same where the cores are shared with other work.
             print(f"   {profile:9s} {command:14s} loop {n / t_bare:9,.0f} lines/s   command {n / t_cli:9,.0f} lines/s"
-                  f"   ratio {t_bare / t_cli:5.2f} {'ok' if t_bare / t_cli >= goal else 'below goal'}")
+                  f"   ratio {t_bare / t_cli:5.2f} {'ok' if t_bare / t_cli >= goal else 'below goal'}"
+                  f"   CPU ratio {c_bare / c_cli:5.2f}")
 
 
 def two_threads(path, out, n, rounds):
