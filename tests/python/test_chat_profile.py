@@ -46,3 +46,23 @@ def test_chat_tokens_carry_offsets_in_the_original_text():
         assert text[t["char_offset"]:t["char_offset"] + len(t["text"])] == t["text"]
     # and every later stage counts the same tokens
     assert len(tools.run_codeswitch(text, profile="chat")["tokens"]) == len(tools.tokenize(text, profile="chat"))
+
+
+@pytest.mark.parametrize("text, chat, reference", [
+    # Doubled letters are spelling and stay; three or more of one letter are elongation and become one.
+    ("الله يحفظ المملكة", "الله يحفظ المملكة", "اله يحفظ الملكة"),
+    ("بزااااف عليييك", "بزاف عليك", "بزاف عليك"),
+    ("ههههههه", "ه", "ه"),
+    # Everything else as the reference: alef forms, marks, tatweel, punctuation runs, spaces.
+    ("أنَا  هنــا؟؟", "انا هنا؟", "انا هنا؟"),
+])
+def test_chat_normalize_arabic(text, chat, reference):
+    assert tools.normalize_arabic(text, profile="chat") == chat
+    assert tools.normalize_arabic(text, profile="reference") == lisanet.normalize_arabic(text) == reference
+    assert tools.normalize(text, profile="chat")["normalized"] == chat
+
+
+def test_chat_normalize_keeps_doubled_letters_of_mixed_text():
+    result = tools.normalize("الله يعطيك الصحة hhhh", profile="chat")
+    assert result["method"] == "mixed"
+    assert result["normalized"].startswith("الله يعطيك الصحة ")
