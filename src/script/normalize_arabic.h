@@ -33,7 +33,7 @@ std::string normalize_arabic(std::string_view text, Profile profile);
 // profile a run of two of one letter stays as written (الله, المملكة), and a run of three or more
 // becomes one letter: Arabic spelling never writes a letter three times, so such a run is
 // elongation for emphasis over a word that has the letter once (بزااااف is بزاف). Laughter goes the
-// same way (ههههه gives ه, as in the reference); the original text keeps its length. Runs of
+// same way (ههههه gives ه, as in the reference; whoever counts it reads the original). Runs of
 // other collapsible characters (؟؟؟, ،،) and of spaces collapse as in the reference.
 // It works as a stream: push code points one by one, then finish(). The result is
 // appended to `out`; the trim applies to the appended text alone, never to what `out` held before.
@@ -48,7 +48,7 @@ class CollapseWriter {
     // Dropping a character equal to the one before is what skipping the rest of a run amounts to.
     // The chat profile counts what it drops, to give a doubled letter back when its run ends.
     if (c == previous_ && (c == U' ' || is_collapsible(c))) {
-      repeats_ += keep_doubled_letters_;
+      if (keep_doubled_letters_) repeats_ = repeats_ == 0 ? 1 : 2;
       return;
     }
     if (repeats_ != 0) end_run();
@@ -74,8 +74,8 @@ class CollapseWriter {
   std::string& out_;
   std::size_t start_;
   const bool keep_doubled_letters_;  // the chat profile's runs
-  unsigned repeats_ = 0;             // chat: copies of previous_ dropped since it was written
-  char32_t previous_ = 0xFFFFFFFF;   // no code point
+  int repeats_ = 0;  // chat: copies of previous_ dropped since it was written: 0, 1, 2 for more
+  char32_t previous_ = 0xFFFFFFFF;  // no code point
   char buffer_[64];
   char* end_ = buffer_;  // the end of the bytes gathered in buffer_
 };
