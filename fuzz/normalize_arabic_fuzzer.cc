@@ -1,6 +1,6 @@
 // Arabic normalization on any bytes, in each profile: the result is valid UTF-8 in which no removed
-// or unmapped character survives, runs are collapsed and the ends trimmed; every malformed byte
-// shows as a U+FFFD of its own (no rule removes one).
+// or unmapped character survives, runs are collapsed (a chat letter may stand twice) and the ends
+// trimmed; every malformed byte shows as a U+FFFD of its own (no rule removes one).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -28,8 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FUZZ_CHECK(replaced_in == replaced_out);
     if (!us.empty()) FUZZ_CHECK(!is_white_space(us.front()) && !is_white_space(us.back()));
+    // No run of a space or collapsible character; in chat, a letter may stand twice, never three
+    // times.
     for (std::size_t k = 1; k < us.size(); ++k) {
-      FUZZ_CHECK(us[k] != us[k - 1] || !(us[k] == U' ' || is_collapsible(us[k])));
+      if (us[k] != us[k - 1] || !(us[k] == U' ' || is_collapsible(us[k]))) continue;
+      FUZZ_CHECK(profile == Profile::kChat && is_alphabetic(us[k]));
+      FUZZ_CHECK(k < 2 || us[k - 2] != us[k]);
     }
   }
   return 0;

@@ -39,6 +39,16 @@ bool is_numeric(char32_t c) {
   return in_ranges(kNumeric, c);
 }
 
+bool is_extended_pictographic(char32_t c) {
+  if (c < 0x2000) return c == 0xA9 || c == 0xAE;  // most text is answered without a search
+  return in_ranges(kExtendedPictographic, c);
+}
+
+bool is_emoji_component(char32_t c) {
+  if (c < 0x80) return c == '#' || c == '*' || (c >= '0' && c <= '9');
+  return c >= 0x200D && in_ranges(kEmojiComponent, c);
+}
+
 std::string_view trim_white_space(std::string_view s) {
   std::size_t begin = 0;
   while (begin < s.size()) {

@@ -15,6 +15,15 @@ bool is_alphabetic(char32_t c);
 // General category Nd, Nl or No.
 bool is_numeric(char32_t c);
 
+// Extended_Pictographic (emoji-data.txt): emoji and the other pictographs, assigned or reserved
+// for them (U+00A9, U+00AE, U+203C and up; nothing else below U+2000).
+bool is_extended_pictographic(char32_t c);
+
+// Emoji_Component (emoji-data.txt): what builds an emoji sequence: the keycap bases # * 0-9, the
+// zero width joiner, U+20E3, U+FE0F, the regional indicators, the skin tones, the hair components
+// and the tags.
+bool is_emoji_component(char32_t c);
+
 // s without its leading and trailing White_Space characters. Any bytes: a stray continuation byte
 // is never read as part of a space.
 std::string_view trim_white_space(std::string_view s);

@@ -1,5 +1,6 @@
 #include "script/arabizi.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -204,6 +205,11 @@ std::string_view arabic_punct(std::string_view punct) {
   return punct;
 }
 
+bool has_ascii(std::string_view word) {
+  return std::any_of(word.begin(), word.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 // True when the piece is exactly one character of the punctuation set.
 bool is_single_punct(std::string_view piece) {
   if (piece.empty()) return false;
@@ -219,8 +225,8 @@ namespace {
 // Turns each token into its piece and joins the pieces as they come.
 class PieceWriter final : public TokenSink {
  public:
-  PieceWriter(const ArabiziDictionary& dictionary, std::string& out)
-      : dictionary_(dictionary), out_(out) {}
+  PieceWriter(const ArabiziDictionary& dictionary, Profile profile, std::string& out)
+      : dictionary_(dictionary), profile_(profile), out_(out) {}
 
   void token(std::string_view text, std::uint64_t, bool is_punct) override {
     if (is_punct) {
@@ -234,7 +240,11 @@ class PieceWriter final : public TokenSink {
       // punctuation character, so the space goes first.
       if (!first_) out_ += ' ';
       first_ = false;
-      CollapseWriter writer(out_);
+      // A word with no ASCII character is copied as it stands (Arabic script in a mixed line), and
+      // its runs follow the profile as in normalize_arabic. Words the letter rules spell always
+      // collapse: two Latin letters can spell one Arabic letter twice (iy gives يي, read ي).
+      const bool copies_only = profile_ == Profile::kChat && !has_ascii(text);
+      CollapseWriter writer(out_, copies_only ? Profile::kChat : Profile::kReference);
       const bool copied = transliterate_word(text, writer);
       writer.finish(/*may_hold_white_space=*/copied);
     }
@@ -249,6 +259,7 @@ class PieceWriter final : public TokenSink {
   }
 
   const ArabiziDictionary& dictionary_;
+  const Profile profile_;
   std::string& out_;
   bool first_ = true;
 };
@@ -271,7 +282,7 @@ std::string arabizi_to_arabic(std::string_view text, const Knowledge& knowledge,
   }
   std::string out;
   out.reserve(text.size() * 2);
-  PieceWriter pieces(knowledge.arabizi, out);
+  PieceWriter pieces(knowledge.arabizi, profile, out);
   tokenize_into(std::string_view(lower, text.size()), profile, pieces);
   return out;
 }

@@ -29,7 +29,16 @@ constexpr char32_t map_arabic(char32_t c) {
 
 }  // namespace
 
+void CollapseWriter::end_run() {
+  if (repeats_ == 1 && is_alphabetic(previous_)) {
+    if (end_ > buffer_ + sizeof buffer_ - 4) flush();
+    end_ = encode_utf8(previous_, end_);
+  }
+  repeats_ = 0;
+}
+
 void CollapseWriter::finish(bool may_hold_white_space) {
+  if (repeats_ != 0) end_run();
   flush();
   if (!may_hold_white_space) return;
   const std::string_view written = std::string_view(out_).substr(start_);
@@ -39,10 +48,10 @@ void CollapseWriter::finish(bool may_hold_white_space) {
   out_.erase(start_, begin - start_);
 }
 
-std::string normalize_arabic(std::string_view text, [[maybe_unused]] Profile profile) {
+std::string normalize_arabic(std::string_view text, Profile profile) {
   std::string out;
   out.reserve(text.size());
-  CollapseWriter writer(out);
+  CollapseWriter writer(out, profile);
   for (std::size_t i = 0; i < text.size();) {
     const char32_t c = map_arabic(next_code_point(text, i));
     if (c != kRemoved) writer.push(c);

@@ -21,25 +21,37 @@ constexpr bool is_collapsible(char32_t c) {
 }
 
 // Maps آ أ إ to ا and ی (U+06CC) to ي; removes the tatweel, the marks U+064B..U+065F and the
-// superscript alef; then collapse_and_trim. Nothing else changes (ة ى ؤ ئ ء, Maghrebi letters,
-// digits, Latin text and all white space stay). The empty text gives the empty text.
+// superscript alef; then collapses runs and trims as CollapseWriter does in the profile. Nothing
+// else changes (ة ى ؤ ئ ء, Maghrebi letters, digits, Latin text and all white space stay). The
+// empty text gives the empty text.
 std::string normalize_arabic(std::string_view text, Profile profile);
 
 // Collapses every run of one collapsible character to a single one and every run of U+0020 to a
 // single space (tabs, line feeds and other white space are kept as they stand), then trims
-// Unicode White_Space from both ends. Letters doubled in ordinary spelling collapse too (الله
-// gives اله): this looks at characters, not at words.
+// Unicode White_Space from both ends. In the reference profile letters doubled in ordinary
+// spelling collapse too (الله gives اله): it looks at characters, not at words. In the chat
+// profile a run of two of one letter stays as written (الله, المملكة), and a run of three or more
+// becomes one letter: Arabic spelling never writes a letter three times, so such a run is
+// elongation for emphasis over a word that has the letter once (بزااااف is بزاف). Laughter goes the
+// same way (ههههه gives ه, as in the reference; whoever counts it reads the original). Runs of
+// other collapsible characters (؟؟؟, ،،) and of spaces collapse as in the reference.
 // It works as a stream: push code points one by one, then finish(). The result is
 // appended to `out`; the trim applies to the appended text alone, never to what `out` held before.
 class CollapseWriter {
  public:
-  explicit CollapseWriter(std::string& out) : out_(out), start_(out.size()) {}
+  explicit CollapseWriter(std::string& out, Profile profile = Profile::kReference)
+      : out_(out), start_(out.size()), keep_doubled_letters_(profile == Profile::kChat) {}
   CollapseWriter(const CollapseWriter&) = delete;  // end_ points into its own buffer
   CollapseWriter& operator=(const CollapseWriter&) = delete;
 
   void push(char32_t c) {
     // Dropping a character equal to the one before is what skipping the rest of a run amounts to.
-    if (c == previous_ && (c == U' ' || is_collapsible(c))) return;
+    // The chat profile counts what it drops, to give a doubled letter back when its run ends.
+    if (c == previous_ && (c == U' ' || is_collapsible(c))) {
+      if (keep_doubled_letters_) repeats_ = repeats_ == 0 ? 1 : 2;
+      return;
+    }
+    if (repeats_ != 0) end_run();
     previous_ = c;
     if (end_ > buffer_ + sizeof buffer_ - 4) flush();
     end_ = encode_utf8(c, end_);
@@ -56,8 +68,13 @@ class CollapseWriter {
     end_ = buffer_;
   }
 
+  // Chat: writes the dropped copy of a letter that stood exactly twice.
+  void end_run();
+
   std::string& out_;
   std::size_t start_;
+  const bool keep_doubled_letters_;  // the chat profile's runs
+  int repeats_ = 0;  // chat: copies of previous_ dropped since it was written: 0, 1, 2 for more
   char32_t previous_ = 0xFFFFFFFF;  // no code point
   char buffer_[64];
   char* end_ = buffer_;  // the end of the bytes gathered in buffer_

@@ -31,7 +31,11 @@ constexpr bool is_punct_char(char32_t c) {
 }
 
 // Splits the text into tokens in text order, by the rules of the profile. Never fails; the empty
-// text gives no tokens. Linear in the length of the text.
+// text gives no tokens. Linear in the length of the text. The chat profile also cuts every run of
+// emoji (pictographs with their joiners, selectors, skin tones, keycaps and flags) into a token of
+// its own, starts a web address inside a word after a character that is no letter or digit
+// (href=http://...) and ends it before a quote, an angle bracket or an emoji, and keeps the dots
+// of an e-mail address's local part.
 std::vector<Token> tokenize(std::string_view text, Profile profile);
 
 // Receives the tokens of tokenize_into one by one; `text` views the tokenized text itself.

@@ -37,6 +37,26 @@ TEST(UnicodeProps, Numeric) {
   }
 }
 
+TEST(UnicodeProps, ExtendedPictographicAndEmojiComponent) {
+  // Emoji, older symbols that are pictographs, and code points reserved for future emoji.
+  for (char32_t c :
+       {0x00A9, 0x00AE, 0x203C, 0x2764, 0x2600, 0x1F602, 0x1F90D, 0x1F9B0, 0x1FAF8, 0x1FFFD}) {
+    EXPECT_TRUE(is_extended_pictographic(c)) << std::hex << static_cast<unsigned>(c);
+  }
+  // The pieces of sequences are not pictographs themselves (the hair components are both).
+  for (char32_t c : {0x61, 0x23, 0x31, 0x0628, 0x200D, 0xFE0F, 0x20E3, 0x1F1F2, 0x1F3FB, 0xE0067,
+                     0x2123, 0x25}) {
+    EXPECT_FALSE(is_extended_pictographic(c)) << std::hex << static_cast<unsigned>(c);
+  }
+  for (char32_t c : {0x23, 0x2A, 0x30, 0x39, 0x200D, 0x20E3, 0xFE0F, 0x1F1E6, 0x1F1FF, 0x1F3FB,
+                     0x1F3FF, 0x1F9B0, 0xE007F}) {
+    EXPECT_TRUE(is_emoji_component(c)) << std::hex << static_cast<unsigned>(c);
+  }
+  for (char32_t c : {0x61, 0x78, 0xFE0E, 0x200C, 0x1F602, 0x1F3FA, 0xE0080}) {
+    EXPECT_FALSE(is_emoji_component(c)) << std::hex << static_cast<unsigned>(c);
+  }
+}
+
 TEST(Utf8, RoundTripAndCounts) {
   const std::string text = "a\u00e9\u0628\U0001F600";
   EXPECT_EQ(code_point_count(text), 4u);

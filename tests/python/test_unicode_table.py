@@ -17,6 +17,10 @@ def test_generated_table_is_current():
     header = UCD / "DerivedCoreProperties.txt"
     if not header.exists() or f"-{version}.txt" not in header.read_text(encoding="utf-8").splitlines()[0]:
         pytest.skip(f"the installed UCD is not Unicode {version}")
+    emoji = re.search(r"Emoji Version (\S+)", TABLE.read_text(encoding="utf-8")).group(1)
+    emoji_data = UCD / "emoji" / "emoji-data.txt"
+    if not emoji_data.exists() or f"Emoji Version {emoji}" not in emoji_data.read_text(encoding="utf-8")[:2000]:
+        pytest.skip(f"the installed emoji data is not Emoji Version {emoji}")
     out = subprocess.run([sys.executable, str(ROOT / "tools/gen_unicode_props.py"), str(UCD)],
                          capture_output=True, text=True, check=True).stdout
     assert out == TABLE.read_text(encoding="utf-8")
