@@ -7,7 +7,7 @@
 #include "codeswitch/codeswitch.h"
 #include "common/utf8.h"
 #include "router/router.h"
-#include "script/arabizi.h"
+#include "script/chat_arabizi.h"
 #include "script/script.h"
 #include "semantics/semantics.h"
 #include "tokenizer/tokenizer.h"
@@ -17,61 +17,91 @@ namespace {
 
 constexpr Profile kChat = Profile::kChat;
 
-bool has_ascii_letter(std::string_view text) {
-  for (const char c : text) {
-    if (is_ascii_letter(static_cast<unsigned char>(c))) return true;
-  }
-  return false;
-}
-
 bool is_punct_token(std::string_view text) {
   if (text.empty()) return false;
   std::size_t i = 0;
   return is_punct_char(next_code_point(text, i)) && i == text.size();
 }
 
-// Each token read as Arabizi: a word with a Latin letter is converted on its own and looked up
-// under its Arabic-script spelling, which becomes its token text; every other token is read as it
-// stands. The semantic labels are those of the readings' texts. readings[i] reads routing[i] and
-// keeps its index and offset.
-std::vector<WordAnalysis> arabizi_readings(std::span<const WordAnalysis> routing,
-                                           const Knowledge& knowledge) {
-  const RouterOptions options;
-  std::vector<WordAnalysis> readings;
-  readings.reserve(routing.size());
-  for (const WordAnalysis& record : routing) {
-    if (is_punct_token(record.token)) {  // marked by the tokenizer, as route_words marks it
-      readings.push_back(record);
-      continue;
-    }
-    const std::string spelling = has_ascii_letter(record.token)
-                                     ? arabizi_to_arabic(record.token, knowledge, kChat)
-                                     : record.token;
-    WordAnalysis& reading = readings.emplace_back(lookup_word(
-        knowledge, kChat, spelling, options.disable_lexicon, options.disable_morphology));
-    reading.index = record.index;
-    reading.char_offset = record.char_offset;
+// The confidence of a foreign word read from the word lists.
+constexpr double kForeignConfidence = 0.8;
+
+std::string ascii_lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (static_cast<unsigned char>(c - 'A') < 26) c = static_cast<char>(c + 32);
   }
-  add_semantic_labels(readings, knowledge, kChat, options);
-  return readings;
+  return lower;
 }
 
 }  // namespace
 
+// Every token is read on its own, in the line's context: a Latin-script Darija word or name is
+// spelled in Arabic script and looked up under that spelling, which becomes its token text; a
+// French, English or Spanish word keeps its text and takes its language; a non-word and every
+// other token are read as they stand. Offsets are always those of the phrase.
 CodeSwitchResult identify_chat_languages(std::string_view phrase, const Knowledge& knowledge) {
-  const std::vector<WordAnalysis> routing = route_words(knowledge, kChat, phrase, RouterOptions{});
-  const Script script = detect_script(phrase);
-  if (script == Script::kLatin || script == Script::kMixed) {
-    // The reference's decision for the whole phrase, taken over the tokens read one by one.
-    const std::vector<WordAnalysis> readings = arabizi_readings(routing, knowledge);
-    const double found_phrase = found_share(routing);
-    const double found_converted = found_share(readings);
-    if ((has_digit_2_to_9(phrase) || (found_converted >= 0.5 && found_phrase < 0.2)) &&
-        found_converted > found_phrase) {
-      return language_result(readings, routing);
+  const RouterOptions options;
+  const std::vector<WordAnalysis> routing = route_words(knowledge, kChat, phrase, options);
+  const std::size_t n = routing.size();
+  std::vector<std::string> lowered(n);
+  std::vector<std::string_view> words(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (is_punct_token(routing[i].token)) continue;  // marked by the tokenizer
+    lowered[i] = ascii_lower(routing[i].token);
+    words[i] = lowered[i];
+  }
+  std::vector<LatinWordClass> classes(n);
+  classify_latin_words(words, knowledge, classes);
+
+  std::vector<WordAnalysis> readings;
+  readings.reserve(n);
+  bool converted = false;
+  std::string spelling;
+  for (std::size_t i = 0; i < n; ++i) {
+    const WordAnalysis& record = routing[i];
+    if (classes[i] != LatinWordClass::kDarija && classes[i] != LatinWordClass::kName) {
+      readings.push_back(record);
+      continue;
+    }
+    // The core is looked up; the symbols glued to it stay in the token's text.
+    const WordParts parts = split_symbols(words[i]);
+    spelling.assign(parts.before);
+    const std::size_t core = spelling.size();
+    append_arabizi_spelling(parts.core, knowledge, spelling);
+    WordAnalysis& reading = readings.emplace_back(
+        lookup_word(knowledge, kChat, std::string_view(spelling).substr(core),
+                    options.disable_lexicon, options.disable_morphology));
+    spelling += parts.after;
+    reading.token = spelling;
+    reading.index = record.index;
+    reading.char_offset = record.char_offset;
+    converted = true;
+  }
+  if (converted) add_semantic_labels(readings, knowledge, kChat, options);
+
+  const ChatKnowledge& chat = chat_tables(knowledge);
+  CodeSwitchResult result;
+  result.tokens.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    LangToken& token = result.tokens.emplace_back(identify_token(readings[i]));
+    if (const std::string_view code = latin_class_code(classes[i]); !code.empty()) {
+      token.lang = code;
+      token.latin = std::nullopt;
+      token.confidence = kForeignConfidence;
+    } else if (classes[i] == LatinWordClass::kNone && readings[i].entries.empty() &&
+               !readings[i].semantic) {
+      // An Arabic-script French or Spanish loan the lexicon does not know.
+      if (const auto loan = chat.loans.find(readings[i].token); loan && !loan->empty()) {
+        token.lang = loan->front().lang;
+        token.latin = loan->front().latin_word;
+        token.confidence = kForeignConfidence;
+      }
     }
   }
-  return language_result(routing, routing);
+  result.spans = language_spans(result.tokens, routing);
+  result.stats = language_stats(result.tokens);
+  return result;
 }
 
 }  // namespace lisanet

@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "common/utf8.h"
+#include "script/chat_arabizi.h"
 #include "script/normalize_arabic.h"
 #include "tokenizer/tokenizer.h"
 
@@ -253,6 +255,63 @@ class PieceWriter final : public TokenSink {
   bool first_ = true;
 };
 
+// The chat profile reads a line's words together (a form French and Darija share is decided by
+// its neighbours), so it gathers the tokens first.
+class TokenList final : public TokenSink {
+ public:
+  struct Item {
+    std::string_view text;
+    bool is_punct;
+  };
+  void token(std::string_view text, std::uint64_t, bool is_punct) override {
+    items.push_back({text, is_punct});
+  }
+  std::vector<Item> items;
+};
+
+// French, English and Spanish words and non-words stay as written; Darija words and names get
+// their chat spelling; punctuation, numbers and addresses are handled as by the reference.
+void write_chat_pieces(std::string_view lower, const Knowledge& knowledge, std::string& out) {
+  TokenList list;
+  tokenize_into(lower, Profile::kChat, list);
+  std::vector<std::string_view> words;
+  words.reserve(list.items.size());
+  for (const TokenList::Item& item : list.items) {
+    words.push_back(item.is_punct ? std::string_view() : item.text);
+  }
+  std::vector<LatinWordClass> classes(words.size());
+  classify_latin_words(words, knowledge, classes);
+  bool first = true;
+  auto put = [&](std::string_view piece) {
+    if (!first && !is_single_punct(piece)) out += ' ';
+    first = false;
+    out += piece;
+  };
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string_view text = list.items[i].text;
+    const LatinWordClass word_class = classes[i];
+    if (list.items[i].is_punct) {
+      put(arabic_punct(text));
+    } else if (kept_as_is(text) || stays_latin(word_class)) {
+      put(text);
+    } else if (word_class == LatinWordClass::kDarija || word_class == LatinWordClass::kName) {
+      if (!first) out += ' ';
+      first = false;
+      const WordParts parts = split_symbols(text);
+      out += parts.before;
+      append_arabizi_spelling(parts.core, knowledge, out);
+      out += parts.after;
+    } else {
+      // No ASCII letter: Arabic script and other text, through the letter rules as they stand.
+      if (!first) out += ' ';
+      first = false;
+      CollapseWriter writer(out);
+      const bool copied = transliterate_word(text, writer);
+      writer.finish(/*may_hold_white_space=*/copied);
+    }
+  }
+}
+
 }  // namespace
 
 std::string arabizi_to_arabic(std::string_view text, const Knowledge& knowledge, Profile profile) {
@@ -271,6 +330,10 @@ std::string arabizi_to_arabic(std::string_view text, const Knowledge& knowledge,
   }
   std::string out;
   out.reserve(text.size() * 2);
+  if (profile == Profile::kChat) {
+    write_chat_pieces(std::string_view(lower, text.size()), knowledge, out);
+    return out;
+  }
   PieceWriter pieces(knowledge.arabizi, out);
   tokenize_into(std::string_view(lower, text.size()), profile, pieces);
   return out;
