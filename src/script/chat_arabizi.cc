@@ -165,6 +165,13 @@ bool is_laughter(std::string_view w) {
   return w.size() >= 3 && h * 2 >= w.size() && w.front() == 'h';
 }
 
+// The frequency band (1 to 5) of the most frequent Darija word the letters may spell; above 5 when
+// they spell none. Defined with the spelling rules below.
+std::uint32_t darija_band(std::string_view w, const Knowledge& knowledge);
+
+// A band this frequent makes a short foreign word a Darija word as well (man من, fe في).
+constexpr std::uint32_t kFrequentBand = 2;
+
 OwnReading decided(LatinWordClass word_class) { return {0, 0, word_class}; }
 
 OwnReading read_alone(std::string_view raw, const Knowledge& knowledge) {
@@ -195,7 +202,10 @@ OwnReading read_alone(std::string_view raw, const Knowledge& knowledge) {
   if (listed != nullptr) {
     const std::uint8_t with_darija = foreign | kDarijaBit;
     if (darija_form || is_rare(*listed)) return {with_darija, kDarijaBit, std::nullopt};
-    if (w.size() <= kShortWord && listed->chat_forms == 0) return {with_darija, best, std::nullopt};
+    if (w.size() <= kShortWord && listed->chat_forms == 0 && !std::all_of(w.begin(), w.end(), is_vowel) &&
+        darija_band(w, knowledge) <= kFrequentBand) {
+      return {with_darija, best, std::nullopt};
+    }
     if (std::popcount(foreign) >= 2) return {foreign, best, std::nullopt};
     return decided(kForeignClasses[best_language(*listed)]);
   }
@@ -414,6 +424,7 @@ bool cut_units(std::string_view w, std::array<Unit, N>& units, std::size_t& coun
     push(two(kArticle, "\u0639\u0644"));
     i = 2;
   }
+  const bool imperfective = w.size() >= 4 && (w[0] == 'y' || w.starts_with("wy"));
   while (i < w.size()) {
     const char c = w[i];
     const bool first = i == 0;
@@ -436,8 +447,10 @@ bool cut_units(std::string_view w, std::array<Unit, N>& units, std::size_t& coun
         }
       } else if (final_run) {
         const char tail = run.back();
-        // -ha and -na after a consonant are the pronouns "her" and "us" (ta3ha, awladna).
-        const bool pronoun = i >= 2 && (w[i - 1] == 'h' || w[i - 1] == 'n') && !is_vowel(w[i - 2]);
+        // -ha and -na are the pronouns "her" and "us" (ta3ha, awladna).
+        // -ha after o, ou, i too (sandoha, kyfajiha); after a it is a noun's ending (saha).
+        const bool pronoun = i >= 2 && ((w[i - 1] == 'h' && w[i - 2] != 'a') ||
+                                        (w[i - 1] == 'n' && !is_vowel(w[i - 2])));
         if (run == "a" && (pronoun || w.size() < 4)) {
           ok = push(three(kAlef, kTehMarbuta, kAlefMaksura));
         } else if (run == "a") {
@@ -451,7 +464,10 @@ bool cut_units(std::string_view w, std::array<Unit, N>& units, std::size_t& coun
         } else {
           ok = push(one(kWaw));
         }
-      } else if (run == "a" || run == "aa") {
+      } else if (run == "a") {
+        // After the imperfective y- the stem's a is short and not written (ysabarha يصبرها).
+        ok = push(imperfective ? two(kNothing, kAlef) : two(kAlef, kNothing));
+      } else if (run == "aa") {
         ok = push(two(kAlef, kNothing));
       } else if (run == "e") {
         ok = push(two(kNothing, kYeh));
@@ -560,6 +576,15 @@ class CandidateSearch {
   std::size_t leaves_ = 0;
   Best* best_ = nullptr;
 };
+
+std::uint32_t darija_band(std::string_view w, const Knowledge& knowledge) {
+  std::array<Unit, 24> units;
+  std::size_t count = 0;
+  if (!cut_units(w, units, count)) return 0xFF;
+  Best best;
+  CandidateSearch(std::span<const Unit>(units.data(), count), knowledge).run(best);
+  return best.key >> 24;
+}
 
 }  // namespace
 
