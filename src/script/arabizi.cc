@@ -1,7 +1,9 @@
 #include "script/arabizi.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "common/utf8.h"
@@ -259,27 +261,24 @@ class PieceWriter final : public TokenSink {
 // its neighbours), so it gathers the tokens first.
 class TokenList final : public TokenSink {
  public:
-  struct Item {
-    std::string_view text;
-    bool is_punct;
-  };
-  void token(std::string_view text, std::uint64_t, bool is_punct) override {
-    items.push_back({text, is_punct});
-  }
-  std::vector<Item> items;
+  explicit TokenList(std::size_t expected) { texts.reserve(expected); }
+  void token(std::string_view text, std::uint64_t, bool) override { texts.push_back(text); }
+  std::vector<std::string_view> texts;
 };
 
 // French, English and Spanish words and non-words stay as written; Darija words and names get
 // their chat spelling; punctuation, numbers and addresses are handled as by the reference.
 void write_chat_pieces(std::string_view lower, const Knowledge& knowledge, std::string& out) {
-  TokenList list;
+  TokenList list(lower.size() / 4 + 4);
   tokenize_into(lower, Profile::kChat, list);
-  std::vector<std::string_view> words;
-  words.reserve(list.items.size());
-  for (const TokenList::Item& item : list.items) {
-    words.push_back(item.is_punct ? std::string_view() : item.text);
+  const std::span<const std::string_view> words = list.texts;
+  std::array<LatinWordClass, 64> small;
+  std::vector<LatinWordClass> large;
+  std::span<LatinWordClass> classes(small.data(), std::min(words.size(), small.size()));
+  if (words.size() > small.size()) {
+    large.resize(words.size());
+    classes = large;
   }
-  std::vector<LatinWordClass> classes(words.size());
   classify_latin_words(words, knowledge, classes);
   bool first = true;
   auto put = [&](std::string_view piece) {
@@ -288,9 +287,9 @@ void write_chat_pieces(std::string_view lower, const Knowledge& knowledge, std::
     out += piece;
   };
   for (std::size_t i = 0; i < words.size(); ++i) {
-    const std::string_view text = list.items[i].text;
+    const std::string_view text = words[i];
     const LatinWordClass word_class = classes[i];
-    if (list.items[i].is_punct) {
+    if (is_single_punct(text)) {  // exactly the tokens the tokenizer marks as punctuation
       put(arabic_punct(text));
     } else if (kept_as_is(text) || stays_latin(word_class)) {
       put(text);
@@ -302,7 +301,7 @@ void write_chat_pieces(std::string_view lower, const Knowledge& knowledge, std::
       append_arabizi_spelling(parts.core, knowledge, out);
       out += parts.after;
     } else {
-      // No ASCII letter: Arabic script and other text, through the letter rules as they stand.
+      // No Latin letter: Arabic script and other text, through the letter rules as they stand.
       if (!first) out += ' ';
       first = false;
       CollapseWriter writer(out);

@@ -91,6 +91,11 @@ namespace {
 // Runs of three or more of one letter written once ("bzaaaaf", "looool"): how chat stresses a
 // word, never how a list spells it. Returns the view itself when nothing repeats.
 std::string_view squeeze(std::string_view w, std::array<char, 96>& buffer) {
+  bool repeats = false;
+  for (std::size_t i = 2; i < w.size() && !repeats; ++i) {
+    repeats = w[i] == w[i - 1] && w[i] == w[i - 2];
+  }
+  if (!repeats) return w;
   std::size_t n = 0;
   bool changed = false;
   for (std::size_t i = 0; i < w.size();) {
@@ -189,7 +194,9 @@ OwnReading read_alone(std::string_view raw, const Knowledge& knowledge) {
   if (listed == nullptr && is_laughter(raw)) return decided(LatinWordClass::kNotAWord);
   const std::uint8_t foreign = listed != nullptr ? language_bits(*listed) : 0;
   const std::uint8_t best = listed != nullptr ? 1u << best_language(*listed) : 0;
-  if (const AmbiguousLatin* ambiguous = chat.ambiguous_latin.find(w)) {
+  // Only a listed word can be ambiguous with another language.
+  const AmbiguousLatin* ambiguous = listed != nullptr ? chat.ambiguous_latin.find(w) : nullptr;
+  if (ambiguous != nullptr) {
     const std::uint8_t bits = ambiguous->other | (ambiguous->darija ? kDarijaBit : 0);
     if (bits == kDarijaBit) return decided(LatinWordClass::kDarija);
     if (bits != 0) {
@@ -515,7 +522,7 @@ bool cut_units(std::string_view w, std::array<Unit, N>& units, std::size_t& coun
 }
 
 // The most candidates a word tries: enough for every choice of a word of usual length.
-constexpr std::size_t kMaxCandidates = 128;
+constexpr std::size_t kMaxCandidates = 16;
 
 struct Best {
   std::array<std::uint8_t, 24> choice{};
@@ -557,8 +564,6 @@ class CandidateSearch {
       // Band first, then closeness to the letters written, then rank.
       key = (std::uint32_t{word->band} << 24) | (std::min<std::uint32_t>(deviations, 15) << 20) |
             std::min<std::uint32_t>(word->rank, 0xFFFFF);
-    } else if (knowledge_.lexicon.find(spelling)) {
-      key = (6u << 24) | (std::min<std::uint32_t>(deviations, 15) << 20);
     } else {
       return;
     }
