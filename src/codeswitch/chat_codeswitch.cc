@@ -25,6 +25,22 @@ bool is_punct_token(std::string_view text) {
 
 // The confidence of a foreign word read from the word lists.
 constexpr double kForeignConfidence = 0.8;
+constexpr std::string_view kUnknown = "unknown";
+
+// Laughter in Arabic letters (ههههه, ههاهاها): not a word of any language.
+bool is_arabic_laughter(std::string_view word) {
+  constexpr char32_t kHeh = 0x0647;
+  constexpr char32_t kAlef = 0x0627;
+  std::size_t heh = 0;
+  std::size_t letters = 0;
+  for (std::size_t i = 0; i < word.size();) {
+    const char32_t c = next_code_point(word, i);
+    if (c != kHeh && c != kAlef) return false;
+    heh += c == kHeh;
+    ++letters;
+  }
+  return heh >= 3 && heh * 2 >= letters;
+}
 
 std::string ascii_lower(std::string_view text) {
   std::string lower(text);
@@ -89,6 +105,11 @@ CodeSwitchResult identify_chat_languages(std::string_view phrase, const Knowledg
       token.lang = code;
       token.latin = std::nullopt;
       token.confidence = kForeignConfidence;
+    } else if (classes[i] == LatinWordClass::kNone &&
+               is_arabic_laughter(split_symbols(routing[i].token).core)) {
+      token.lang = kUnknown;
+      token.latin = std::nullopt;
+      token.confidence = 0.0;
     } else if (classes[i] == LatinWordClass::kNone && readings[i].entries.empty() &&
                !readings[i].semantic) {
       // An Arabic-script French or Spanish loan the lexicon does not know.

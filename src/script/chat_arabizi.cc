@@ -296,7 +296,7 @@ void classify_latin_words(std::span<const std::string_view> words, const Knowled
   }
   // The nearest decided word on the left, kept while walking right; then the nearest word on the
   // right, decided or read in context, walking back. An undecided word is scored on both, the
-  // line, and its likeliest reading.
+  // line, and its likeliest reading; Darija wins a tie.
   std::vector<std::uint8_t> left_large;
   std::array<std::uint8_t, kSmall> left_small{};
   std::uint8_t* left = left_small.data();
@@ -321,7 +321,9 @@ void classify_latin_words(std::span<const std::string_view> words, const Knowled
     int best_score = -1;
     for (std::uint8_t bit = kDarijaBit; bit != 0; bit >>= 1) {
       if ((readings[k] & bit) == 0) continue;
-      const int score = 4 * (left[k] == bit) + 4 * (right == bit) + 2 * (line_bit == bit) +
+      // The word after counts a little more: the ambiguous forms are mostly particles that
+      // lead into it (ya khoya, a sahbi, la vie).
+      const int score = 4 * (left[k] == bit) + 5 * (right == bit) + 2 * (line_bit == bit) +
                         (likeliest[k] == bit);
       if (score > best_score) {
         best_score = score;
