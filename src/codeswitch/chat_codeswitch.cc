@@ -68,7 +68,8 @@ CodeSwitchResult identify_chat_languages(std::string_view phrase, const Knowledg
     words[i] = lowered[i];
   }
   std::vector<LatinWordClass> classes(n);
-  classify_latin_words(words, knowledge, classes);
+  std::vector<std::string_view> dictionary_spellings(n);
+  classify_latin_words(words, knowledge, classes, dictionary_spellings);
 
   std::vector<WordAnalysis> readings;
   readings.reserve(n);
@@ -84,7 +85,11 @@ CodeSwitchResult identify_chat_languages(std::string_view phrase, const Knowledg
     const WordParts parts = split_symbols(words[i]);
     spelling.assign(parts.before);
     const std::size_t core = spelling.size();
-    append_arabizi_spelling(parts.core, knowledge, spelling);
+    if (dictionary_spellings[i].empty()) {
+      append_arabizi_spelling(parts.core, knowledge, spelling);
+    } else {
+      spelling += dictionary_spellings[i];
+    }
     WordAnalysis& reading = readings.emplace_back(
         lookup_word(knowledge, kChat, std::string_view(spelling).substr(core),
                     options.disable_lexicon, options.disable_morphology));

@@ -259,27 +259,48 @@ class PieceWriter final : public TokenSink {
 
 // The chat profile reads a line's words together (a form French and Darija share is decided by
 // its neighbours), so it gathers the tokens first.
+// A chat line's tokens fit on the stack; a longer text moves them to the heap.
 class TokenList final : public TokenSink {
  public:
-  explicit TokenList(std::size_t expected) { texts.reserve(expected); }
-  void token(std::string_view text, std::uint64_t, bool) override { texts.push_back(text); }
-  std::vector<std::string_view> texts;
+  void token(std::string_view text, std::uint64_t, bool) override {
+    if (count_ < small_.size()) {
+      small_[count_++] = text;
+      return;
+    }
+    if (large_.empty()) large_.assign(small_.begin(), small_.end());
+    large_.push_back(text);
+    ++count_;
+  }
+  std::span<const std::string_view> texts() const {
+    return large_.empty() ? std::span<const std::string_view>(small_.data(), count_)
+                          : std::span<const std::string_view>(large_);
+  }
+
+ private:
+  std::array<std::string_view, 64> small_;
+  std::vector<std::string_view> large_;
+  std::size_t count_ = 0;
 };
 
 // French, English and Spanish words and non-words stay as written; Darija words and names get
 // their chat spelling; punctuation, numbers and addresses are handled as by the reference.
 void write_chat_pieces(std::string_view lower, const Knowledge& knowledge, std::string& out) {
-  TokenList list(lower.size() / 4 + 4);
+  TokenList list;
   tokenize_into(lower, Profile::kChat, list);
-  const std::span<const std::string_view> words = list.texts;
+  const std::span<const std::string_view> words = list.texts();
   std::array<LatinWordClass, 64> small;
+  std::array<std::string_view, 64> small_spellings;
   std::vector<LatinWordClass> large;
+  std::vector<std::string_view> large_spellings;
   std::span<LatinWordClass> classes(small.data(), std::min(words.size(), small.size()));
+  std::span<std::string_view> spellings(small_spellings.data(), classes.size());
   if (words.size() > small.size()) {
     large.resize(words.size());
+    large_spellings.resize(words.size());
     classes = large;
+    spellings = large_spellings;
   }
-  classify_latin_words(words, knowledge, classes);
+  classify_latin_words(words, knowledge, classes, spellings);
   bool first = true;
   auto put = [&](std::string_view piece) {
     if (!first && !is_single_punct(piece)) out += ' ';
@@ -298,7 +319,11 @@ void write_chat_pieces(std::string_view lower, const Knowledge& knowledge, std::
       first = false;
       const WordParts parts = split_symbols(text);
       out += parts.before;
-      append_arabizi_spelling(parts.core, knowledge, out);
+      if (spellings[i].empty()) {
+        append_arabizi_spelling(parts.core, knowledge, out);
+      } else {
+        out += spellings[i];
+      }
       out += parts.after;
     } else {
       // No Latin letter: Arabic script and other text, through the letter rules as they stand.

@@ -116,6 +116,7 @@ struct OwnReading {
   std::uint8_t readings = 0;  // kDarijaBit and 1 << ForeignLanguage
   std::uint8_t likeliest = 0;
   std::optional<LatinWordClass> decided;
+  std::string_view spelling;  // the dictionaries' spelling of a Darija form
 };
 
 // Spanish is far rarer than French and English in Moroccan chat: a word several lists share is
@@ -205,10 +206,13 @@ OwnReading read_alone(std::string_view raw, const Knowledge& knowledge) {
       return {bits, likeliest, std::nullopt};
     }
   }
-  const bool darija_form = chat.arabizi.find(w) != nullptr || knowledge.arabizi.find(w) != nullptr;
+  const std::string_view* spelling = chat.arabizi.find(w);
+  if (spelling == nullptr) spelling = knowledge.arabizi.find(w);
+  const bool darija_form = spelling != nullptr;
   if (listed != nullptr) {
     const std::uint8_t with_darija = foreign | kDarijaBit;
-    if (darija_form || is_rare(*listed)) return {with_darija, kDarijaBit, std::nullopt};
+    if (darija_form) return {with_darija, kDarijaBit, std::nullopt, *spelling};
+    if (is_rare(*listed)) return {with_darija, kDarijaBit, std::nullopt};
     if (w.size() <= kShortWord && listed->chat_forms == 0 && !std::all_of(w.begin(), w.end(), is_vowel) &&
         darija_band(w, knowledge) <= kFrequentBand) {
       return {with_darija, best, std::nullopt};
@@ -216,7 +220,7 @@ OwnReading read_alone(std::string_view raw, const Knowledge& knowledge) {
     if (std::popcount(foreign) >= 2) return {foreign, best, std::nullopt};
     return decided(kForeignClasses[best_language(*listed)]);
   }
-  if (darija_form) return decided(LatinWordClass::kDarija);
+  if (darija_form) return {0, 0, LatinWordClass::kDarija, *spelling};
   if ((chat.gazetteer.bits(w) & ChatGazetteer::kName) != 0 &&
       !std::any_of(w.begin(), w.end(), is_arabizi_digit)) {
     return decided(LatinWordClass::kName);
@@ -256,7 +260,7 @@ std::string_view latin_class_code(LatinWordClass word_class) {
 }
 
 void classify_latin_words(std::span<const std::string_view> words, const Knowledge& knowledge,
-                          std::span<LatinWordClass> out) {
+                          std::span<LatinWordClass> out, std::span<std::string_view> spellings) {
   const std::size_t n = words.size();
   // The readings and likeliest reading of the undecided words (0 for the decided ones, whose
   // class is written to `out` at once).
@@ -272,11 +276,20 @@ void classify_latin_words(std::span<const std::string_view> words, const Knowled
   std::array<std::size_t, 4> line_votes{};  // per bit position
   for (std::size_t i = 0; i < n; ++i) {
     readings[i] = 0;
-    if (!has_latin_letter(words[i])) {
+    // Most chat words are plain ASCII: their core is the word itself.
+    const std::string_view w = words[i];
+    bool ascii = true;
+    bool letter = false;
+    for (const char c : w) {
+      ascii &= static_cast<unsigned char>(c) < 0x80;
+      letter |= is_ascii_letter(static_cast<unsigned char>(c));
+    }
+    if (ascii ? !letter : !has_latin_letter(w)) {
       out[i] = LatinWordClass::kNone;
       continue;
     }
-    const OwnReading own = read_alone(split_symbols(words[i]).core, knowledge);
+    const OwnReading own = read_alone(ascii ? w : split_symbols(w).core, knowledge);
+    if (!spellings.empty()) spellings[i] = own.spelling;
     if (own.decided) {
       out[i] = *own.decided;
       if (const std::uint8_t bit = context_bit(out[i])) ++line_votes[std::countr_zero(bit)];
@@ -410,7 +423,7 @@ const Digraph kDigraphUnits[] = {
     {"sh", one("\u0634")},
     {"gh", one("\u063A")},
     {"th", three("\u062A\u0647", "\u062B", "\u062A")},
-    {"dh", three("\u0636", "\u0630", "\u062F\u0647")},
+    {"dh", three("\u0636", "\u0636\u062D", "\u0630")},  // dhk ضحك: the d and h of ضح
 };
 
 // Cuts the word into units. Returns false when it holds a character no rule reads (the caller
@@ -469,7 +482,7 @@ bool cut_units(std::string_view w, std::array<Unit, N>& units, std::size_t& coun
         } else if (tail == 'e') {
           ok = push(two(kNothing, kYeh));
         } else if (tail == 'a') {
-          ok = push(two(kAlef, kTehMarbuta));
+          ok = push(three(kAlef, kTehMarbuta, kAlefMaksura));
         } else {
           ok = push(one(kWaw));
         }
@@ -509,8 +522,9 @@ bool cut_units(std::string_view w, std::array<Unit, N>& units, std::size_t& coun
         continue;
       }
     }
-    if (c == 'h' && !first && !last && !is_pronoun_ending(w.substr(i + 1))) {
-      // Inside a word, h is more often ح than ه (hchouma, lhram); ه ends words and pronouns.
+    if (c == 'h' && !last && !is_pronoun_ending(w.substr(i + 1))) {
+      // Before the last letter, h is more often ح than ه (hchouma, lhram); ه ends words and
+      // pronouns (the frequent words that start with ه are in the dictionaries).
       if (!push(two("\u062D", "\u0647"))) return false;
       ++i;
       continue;
@@ -523,8 +537,11 @@ bool cut_units(std::string_view w, std::array<Unit, N>& units, std::size_t& coun
   return true;
 }
 
-// The most candidates a word tries: enough for every choice of a word of usual length.
-constexpr std::size_t kMaxCandidates = 16;
+// The most candidates a word tries, the most choices that differ from the likeliest spelling, and
+// the most spellings walked through (counting those tried before): a bounded amount of work.
+constexpr std::size_t kMaxCandidates = 32;
+constexpr std::uint32_t kMaxDeviations = 3;
+constexpr std::size_t kMaxVisits = 128;
 
 struct Best {
   std::array<std::uint8_t, 24> choice{};
@@ -536,30 +553,38 @@ class CandidateSearch {
   CandidateSearch(std::span<const Unit> units, const Knowledge& knowledge)
       : units_(units), knowledge_(knowledge), chat_(chat_tables(knowledge)) {}
 
+  // Spellings with no choice but the likeliest first, then those with one other choice, then two,
+  // so that the few candidates tried are the ones closest to the letters written.
   void run(Best& best) {
     best_ = &best;
-    walk(0, 0, 0);
+    for (std::uint32_t budget = 0; budget <= kMaxDeviations; ++budget) {
+      walk(0, 0, 0, budget);
+      if (probes_ >= kMaxCandidates || visits_ >= kMaxVisits) break;
+    }
   }
 
  private:
-  void walk(std::size_t u, std::size_t length, std::uint32_t deviations) {
+  void walk(std::size_t u, std::size_t length, std::uint32_t deviations, std::uint32_t budget) {
     if (u == units_.size()) {
-      probe(length, deviations);
+      ++visits_;
+      if (deviations == budget) probe(length, deviations);  // fewer were probed before
       return;
     }
     const Unit& unit = units_[u];
     for (std::uint8_t k = 0; k < unit.count; ++k) {
-      if (k > 0 && leaves_ >= kMaxCandidates) return;
+      if (k > 0 && (deviations == budget || probes_ >= kMaxCandidates || visits_ >= kMaxVisits)) {
+        return;
+      }
       const std::string_view piece = unit.options[k];
       if (length + piece.size() > buffer_.size()) return;
       piece.copy(buffer_.data() + length, piece.size());
       choice_[u] = k;
-      walk(u + 1, length + piece.size(), deviations + (k != 0));
+      walk(u + 1, length + piece.size(), deviations + (k != 0), budget);
     }
   }
 
   void probe(std::size_t length, std::uint32_t deviations) {
-    ++leaves_;
+    ++probes_;
     const std::string_view spelling(buffer_.data(), length);
     std::uint32_t key;
     if (const DarijaWord* word = chat_.darija_words.find(spelling)) {
@@ -580,7 +605,8 @@ class CandidateSearch {
   const ChatKnowledge& chat_;
   std::array<char, 160> buffer_;
   std::array<std::uint8_t, 24> choice_{};
-  std::size_t leaves_ = 0;
+  std::size_t probes_ = 0;
+  std::size_t visits_ = 0;
   Best* best_ = nullptr;
 };
 

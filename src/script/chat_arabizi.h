@@ -45,10 +45,14 @@ WordParts split_symbols(std::string_view word);
 // A word each list knows in one language only gets it; a form several readings share (a Darija
 // word that is also French, English or Spanish, or a rare foreign word) takes the language of the
 // nearest decided words beside it, and of the line when they disagree. Punctuation and tokens
-// without a Latin letter are kNone; a word is classified by its core (split_symbols). `out` has the size of `words`. Linear in the number of
+// without a Latin letter are kNone; a word is classified by its core (split_symbols).
+// `spellings`, when not empty (the size of `words`), receives for each word the dictionaries'
+// Arabic spelling of its core when it has one (what append_arabizi_spelling would write), and
+// the empty view otherwise. `out` has the size of `words`. Linear in the number of
 // tokens.
 void classify_latin_words(std::span<const std::string_view> words, const Knowledge& knowledge,
-                          std::span<LatinWordClass> out);
+                          std::span<LatinWordClass> out,
+                          std::span<std::string_view> spellings = {});
 
 // Appends the Arabic-script spelling of one lower-case Arabizi word (the core of a token) (a Darija word or a name):
 // the chat dictionary's spelling when it has one; otherwise the best of a bounded set of candidate
