@@ -1,6 +1,9 @@
 // The chat profile's code-switch analysis: every chat token of the phrase, in order, with the
-// phrase's own offsets. Whatever a token is read as (a Latin-script word as Arabizi Darija), it is
-// read alone, so the result has exactly the tokens of the chat tokenizer.
+// phrase's own offsets. Whatever a token is read as (a Latin-script word as Arabizi Darija, French,
+// English or Spanish), it is read in place, so the result has exactly the tokens of the chat
+// tokenizer.
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -40,6 +43,21 @@ bool is_arabic_laughter(std::string_view word) {
     ++letters;
   }
   return heh >= 3 && heh * 2 >= letters;
+}
+
+// The loan readings of a word, of its core without the emoji glued to it, or of that core
+// without one proclitic (و ف ب ل ك: بالطوموبيل, فالتيليفون).
+std::optional<std::span<const Entry>> find_loan(const MasterLexicon& loans, std::string_view word) {
+  const std::string_view core = split_symbols(word).core;
+  if (auto found = loans.find(core)) return found;
+  constexpr std::string_view kProclitics[] = {"\u0648", "\u0641", "\u0628", "\u0644",
+                                              "\u0643"};
+  for (const std::string_view proclitic : kProclitics) {
+    if (core.size() > proclitic.size() + 4 && core.starts_with(proclitic)) {
+      return loans.find(core.substr(proclitic.size()));
+    }
+  }
+  return std::nullopt;
 }
 
 std::string ascii_lower(std::string_view text) {
@@ -118,7 +136,7 @@ CodeSwitchResult identify_chat_languages(std::string_view phrase, const Knowledg
     } else if (classes[i] == LatinWordClass::kNone && readings[i].entries.empty() &&
                !readings[i].semantic) {
       // An Arabic-script French or Spanish loan the lexicon does not know.
-      if (const auto loan = chat.loans.find(readings[i].token); loan && !loan->empty()) {
+      if (const auto loan = find_loan(chat.loans, readings[i].token); loan && !loan->empty()) {
         token.lang = loan->front().lang;
         token.latin = loan->front().latin_word;
         token.confidence = kForeignConfidence;

@@ -85,6 +85,7 @@ def test_a_word_is_either_all_latin_or_all_arabic(text):
     ("شريت طوموبيل", [("شريت", "darija"), ("طوموبيل", "fr")]),
     ("شريت الطوموبيل", [("شريت", "darija"), ("الطوموبيل", "fr")]),
     ("كوزينة", [("كوزينة", "es")]),
+    ("مشيت بالطوموبيل😂", [("مشيت", "darija"), ("بالطوموبيل😂", "fr")]),
 ])
 def test_codeswitch_languages_word_by_word(text, expected):
     assert langs(text) == expected
