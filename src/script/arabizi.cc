@@ -283,7 +283,8 @@ class TokenList final : public TokenSink {
 };
 
 // French, English and Spanish words and non-words stay as written; Darija words and names get
-// their chat spelling; punctuation, numbers and addresses are handled as by the reference.
+// their chat spelling; numbers and addresses are handled as by the reference, and punctuation too
+// unless it follows a word kept in Latin letters.
 void write_chat_pieces(std::string_view lower, const Knowledge& knowledge, std::string& out) {
   TokenList list;
   tokenize_into(lower, Profile::kChat, list);
@@ -307,12 +308,18 @@ void write_chat_pieces(std::string_view lower, const Knowledge& knowledge, std::
     first = false;
     out += piece;
   };
+  // Punctuation follows the script of the word before it: "ça va?" keeps its "?".
+  bool after_latin = false;
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string_view text = words[i];
     const LatinWordClass word_class = classes[i];
+    const bool latin = stays_latin(word_class);
     if (is_single_punct(text)) {  // exactly the tokens the tokenizer marks as punctuation
-      put(arabic_punct(text));
-    } else if (kept_as_is(text) || stays_latin(word_class)) {
+      put(after_latin ? text : arabic_punct(text));
+      continue;
+    }
+    after_latin = latin;
+    if (kept_as_is(text) || latin) {
       put(text);
     } else if (word_class == LatinWordClass::kDarija || word_class == LatinWordClass::kName) {
       if (!first) out += ' ';

@@ -58,6 +58,8 @@ def test_darija_words_are_spelled_as_moroccans_write_them(text, expected):
     ("je suis la", "je suis la"),
     ("la la ma3ndich", "لا لا ماعنديش"),
     ("the best ya khoya", "the best يا خويا"),
+    # punctuation follows the script of the word before it
+    ("ça va? labas, hamdolah", "ça va? لاباس، الحمد لله"),
 ])
 def test_foreign_words_stay_in_latin_letters_and_shared_forms_follow_their_neighbours(text, expected):
     assert chat("arabizi_to_arabic", text) == expected
