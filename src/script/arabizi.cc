@@ -282,6 +282,19 @@ class TokenList final : public TokenSink {
   std::size_t count_ = 0;
 };
 
+// Appends the text with each malformed byte as U+FFFD, as the letter rules write it.
+void append_well_formed(std::string_view text, std::string& out) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+      ++i;
+    } else {
+      append_utf8(out, next_code_point(text, i));
+    }
+  }
+}
+
 // French, English and Spanish words and non-words stay as written; Darija words and names get
 // their chat spelling; numbers and addresses are handled as by the reference, and punctuation too
 // unless it follows a word kept in Latin letters.
@@ -319,19 +332,23 @@ void write_chat_pieces(std::string_view lower, const Knowledge& knowledge, std::
       continue;
     }
     after_latin = latin;
-    if (kept_as_is(text) || latin) {
+    if (kept_as_is(text)) {
       put(text);
+    } else if (latin) {
+      if (!first) out += ' ';
+      first = false;
+      append_well_formed(text, out);
     } else if (word_class == LatinWordClass::kDarija || word_class == LatinWordClass::kName) {
       if (!first) out += ' ';
       first = false;
       const WordParts parts = split_symbols(text);
-      out += parts.before;
+      append_well_formed(parts.before, out);
       if (spellings[i].empty()) {
         append_arabizi_spelling(parts.core, knowledge, out);
       } else {
         out += spellings[i];
       }
-      out += parts.after;
+      append_well_formed(parts.after, out);
     } else {
       // No Latin letter: Arabic script and other text, through the letter rules as they stand.
       if (!first) out += ' ';

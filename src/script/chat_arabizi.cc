@@ -178,7 +178,21 @@ std::uint32_t darija_band(std::string_view w, const Knowledge& knowledge);
 // A band this frequent makes a short foreign word a Darija word as well (man من, fe في).
 constexpr std::uint32_t kFrequentBand = 2;
 
-OwnReading decided(LatinWordClass word_class) { return {0, 0, word_class}; }
+OwnReading decided(LatinWordClass word_class, std::string_view spelling = {}) {
+  OwnReading reading;
+  reading.decided = word_class;
+  reading.spelling = spelling;
+  return reading;
+}
+
+OwnReading undecided(std::uint8_t readings, std::uint8_t likeliest,
+                     std::string_view spelling = {}) {
+  OwnReading reading;
+  reading.readings = readings;
+  reading.likeliest = likeliest;
+  reading.spelling = spelling;
+  return reading;
+}
 
 OwnReading read_alone(std::string_view raw, const Knowledge& knowledge) {
   const Shape shape = word_shape(raw);
@@ -199,11 +213,13 @@ OwnReading read_alone(std::string_view raw, const Knowledge& knowledge) {
   const AmbiguousLatin* ambiguous = listed != nullptr ? chat.ambiguous_latin.find(w) : nullptr;
   if (ambiguous != nullptr) {
     const std::uint8_t bits = ambiguous->other | (ambiguous->darija ? kDarijaBit : 0);
-    if (bits == kDarijaBit) return decided(LatinWordClass::kDarija);
+    const std::string_view darija = ambiguous->darija.value_or(std::string_view());
+    if (bits == kDarijaBit) return decided(LatinWordClass::kDarija, darija);
     if (bits != 0) {
-      const std::uint8_t likeliest =
-          ambiguous->darija ? kDarijaBit : (best & bits) != 0 ? best : bits & -bits;
-      return {bits, likeliest, std::nullopt};
+      const std::uint8_t likeliest = ambiguous->darija  ? kDarijaBit
+                                     : (best & bits) != 0 ? best
+                                                          : bits & -bits;
+      return undecided(bits, likeliest, darija);
     }
   }
   const std::string_view* spelling = chat.arabizi.find(w);
@@ -211,16 +227,17 @@ OwnReading read_alone(std::string_view raw, const Knowledge& knowledge) {
   const bool darija_form = spelling != nullptr;
   if (listed != nullptr) {
     const std::uint8_t with_darija = foreign | kDarijaBit;
-    if (darija_form) return {with_darija, kDarijaBit, std::nullopt, *spelling};
-    if (is_rare(*listed)) return {with_darija, kDarijaBit, std::nullopt};
-    if (w.size() <= kShortWord && listed->chat_forms == 0 && !std::all_of(w.begin(), w.end(), is_vowel) &&
+    if (darija_form) return undecided(with_darija, kDarijaBit, *spelling);
+    if (is_rare(*listed)) return undecided(with_darija, kDarijaBit);
+    if (w.size() <= kShortWord && listed->chat_forms == 0 &&
+        !std::all_of(w.begin(), w.end(), is_vowel) &&
         darija_band(w, knowledge) <= kFrequentBand) {
-      return {with_darija, best, std::nullopt};
+      return undecided(with_darija, best);
     }
-    if (std::popcount(foreign) >= 2) return {foreign, best, std::nullopt};
+    if (std::popcount(foreign) >= 2) return undecided(foreign, best);
     return decided(kForeignClasses[best_language(*listed)]);
   }
-  if (darija_form) return {0, 0, LatinWordClass::kDarija, *spelling};
+  if (darija_form) return decided(LatinWordClass::kDarija, *spelling);
   if ((chat.gazetteer.bits(w) & ChatGazetteer::kName) != 0 &&
       !std::any_of(w.begin(), w.end(), is_arabizi_digit)) {
     return decided(LatinWordClass::kName);

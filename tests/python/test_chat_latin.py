@@ -82,7 +82,7 @@ def test_a_word_is_either_all_latin_or_all_arabic(text):
     ("hhhh wach", [("hhhh", "unknown"), ("واش", "darija")]),
     ("ناري هههههه", [("ناري", "darija"), ("هههههه", "unknown")]),
     # a non-word keeps its text exactly, upper case included
-    ("ASH 0@.A00", [("اش", "darija"), ("0@.A00", "other")]),
+    ("ASH 0@.A00", [("آش", "darija"), ("0@.A00", "other")]),
     # Arabic-script loans, with and without the article
     ("شريت طوموبيل", [("شريت", "darija"), ("طوموبيل", "fr")]),
     ("شريت الطوموبيل", [("شريت", "darija"), ("الطوموبيل", "fr")]),
