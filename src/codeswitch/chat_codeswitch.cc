@@ -95,7 +95,7 @@ CodeSwitchResult identify_chat_languages(std::string_view phrase, const Knowledg
   std::string spelling;
   for (std::size_t i = 0; i < n; ++i) {
     const WordAnalysis& record = routing[i];
-    if (classes[i] != LatinWordClass::kDarija && classes[i] != LatinWordClass::kName) {
+    if (classes[i] != LatinWordClass::kDarija) {
       readings.push_back(record);
       continue;
     }

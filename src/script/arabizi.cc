@@ -332,13 +332,15 @@ void write_chat_pieces(std::string_view lower, const Knowledge& knowledge, std::
       continue;
     }
     after_latin = latin;
-    if (kept_as_is(text)) {
+    // Numbers and addresses have no letter or a character no word has: never Darija or foreign.
+    if ((word_class == LatinWordClass::kNone || word_class == LatinWordClass::kNotAWord) &&
+        kept_as_is(text)) {
       put(text);
     } else if (latin) {
       if (!first) out += ' ';
       first = false;
       append_well_formed(text, out);
-    } else if (word_class == LatinWordClass::kDarija || word_class == LatinWordClass::kName) {
+    } else if (word_class == LatinWordClass::kDarija) {
       if (!first) out += ' ';
       first = false;
       const WordParts parts = split_symbols(text);

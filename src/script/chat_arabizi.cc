@@ -238,10 +238,6 @@ OwnReading read_alone(std::string_view raw, const Knowledge& knowledge) {
     return decided(kForeignClasses[best_language(*listed)]);
   }
   if (darija_form) return decided(LatinWordClass::kDarija, *spelling);
-  if ((chat.gazetteer.bits(w) & ChatGazetteer::kName) != 0 &&
-      !std::any_of(w.begin(), w.end(), is_arabizi_digit)) {
-    return decided(LatinWordClass::kName);
-  }
   return decided(LatinWordClass::kDarija);
 }
 
@@ -554,11 +550,10 @@ bool cut_units(std::string_view w, std::array<Unit, N>& units, std::size_t& coun
   return true;
 }
 
-// The most candidates a word tries, the most choices that differ from the likeliest spelling, and
-// the most spellings walked through (counting those tried before): a bounded amount of work.
-constexpr std::size_t kMaxCandidates = 32;
+// The most candidates a word tries, and the most choices in one that differ from the likeliest
+// spelling: a bounded amount of work per word.
+constexpr std::size_t kMaxCandidates = 16;
 constexpr std::uint32_t kMaxDeviations = 3;
-constexpr std::size_t kMaxVisits = 128;
 
 struct Best {
   std::array<std::uint8_t, 24> choice{};
@@ -568,49 +563,50 @@ struct Best {
 class CandidateSearch {
  public:
   CandidateSearch(std::span<const Unit> units, const Knowledge& knowledge)
-      : units_(units), knowledge_(knowledge), chat_(chat_tables(knowledge)) {}
+      : units_(units), chat_(chat_tables(knowledge)) {}
 
-  // Spellings with no choice but the likeliest first, then those with one other choice, then two,
-  // so that the few candidates tried are the ones closest to the letters written.
+  // The likeliest spelling first, then those with one other choice, then two, then three, so
+  // that the few candidates tried are the ones closest to the letters written.
   void run(Best& best) {
     best_ = &best;
-    for (std::uint32_t budget = 0; budget <= kMaxDeviations; ++budget) {
-      walk(0, 0, 0, budget);
-      if (probes_ >= kMaxCandidates || visits_ >= kMaxVisits) break;
+    for (std::uint32_t deviations = 0; deviations <= kMaxDeviations; ++deviations) {
+      choose(0, deviations, deviations);
+      if (probes_ >= kMaxCandidates) break;
     }
   }
 
  private:
-  void walk(std::size_t u, std::size_t length, std::uint32_t deviations, std::uint32_t budget) {
-    if (u == units_.size()) {
-      ++visits_;
-      if (deviations == budget) probe(length, deviations);  // fewer were probed before
+  // Gives `left` more units from `first` on another choice than their likeliest, in every way
+  // while candidates remain, and probes each spelling so made.
+  void choose(std::size_t first, std::uint32_t left, std::uint32_t deviations) {
+    if (left == 0) {
+      probe(deviations);
       return;
     }
-    const Unit& unit = units_[u];
-    for (std::uint8_t k = 0; k < unit.count; ++k) {
-      if (k > 0 && (deviations == budget || probes_ >= kMaxCandidates || visits_ >= kMaxVisits)) {
-        return;
+    for (std::size_t u = first; u < units_.size(); ++u) {
+      for (std::uint8_t k = 1; k < units_[u].count; ++k) {
+        if (probes_ >= kMaxCandidates) return;
+        choice_[u] = k;
+        choose(u + 1, left - 1, deviations);
+        choice_[u] = 0;
       }
-      const std::string_view piece = unit.options[k];
-      if (length + piece.size() > buffer_.size()) return;
-      piece.copy(buffer_.data() + length, piece.size());
-      choice_[u] = k;
-      walk(u + 1, length + piece.size(), deviations + (k != 0), budget);
     }
   }
 
-  void probe(std::size_t length, std::uint32_t deviations) {
+  void probe(std::uint32_t deviations) {
     ++probes_;
-    const std::string_view spelling(buffer_.data(), length);
-    std::uint32_t key;
-    if (const DarijaWord* word = chat_.darija_words.find(spelling)) {
-      // Band first, then closeness to the letters written, then rank.
-      key = (std::uint32_t{word->band} << 24) | (std::min<std::uint32_t>(deviations, 15) << 20) |
-            std::min<std::uint32_t>(word->rank, 0xFFFFF);
-    } else {
-      return;
+    std::size_t length = 0;
+    for (std::size_t u = 0; u < units_.size(); ++u) {
+      const std::string_view piece = units_[u].options[choice_[u]];
+      if (length + piece.size() > buffer_.size()) return;
+      piece.copy(buffer_.data() + length, piece.size());
+      length += piece.size();
     }
+    const DarijaWord* word = chat_.darija_words.find(std::string_view(buffer_.data(), length));
+    if (word == nullptr) return;
+    // Band first, then closeness to the letters written, then rank.
+    const std::uint32_t key = (std::uint32_t{word->band} << 24) | (deviations << 20) |
+                              std::min<std::uint32_t>(word->rank, 0xFFFFF);
     if (key < best_->key) {
       best_->key = key;
       std::copy(choice_.begin(), choice_.end(), best_->choice.begin());
@@ -618,12 +614,10 @@ class CandidateSearch {
   }
 
   std::span<const Unit> units_;
-  const Knowledge& knowledge_;
   const ChatKnowledge& chat_;
   std::array<char, 160> buffer_;
   std::array<std::uint8_t, 24> choice_{};
   std::size_t probes_ = 0;
-  std::size_t visits_ = 0;
   Best* best_ = nullptr;
 };
 

@@ -1,7 +1,8 @@
 // The chat profile's reading of Latin-script words: each word of a line is classified on its own
-// (Arabizi Darija, French, English, Spanish, a name, or not a word), forms that Darija shares with
-// another language are decided by their neighbours, and Darija words and names are spelled as
-// Moroccans write them in Arabic script.
+// (Arabizi Darija, French, English, Spanish, or not a word), forms that Darija shares with another
+// language are decided by their neighbours, and Darija words are spelled as Moroccans write them in
+// Arabic script. A name is read as a Darija word (Paris باريس, casa كازا where the line is Darija):
+// names are converted like Darija, so telling them apart would change no result.
 #pragma once
 
 #include <cstdint>
@@ -14,11 +15,10 @@
 namespace lisanet {
 
 enum class LatinWordClass : std::uint8_t {
-  kDarija,    // Arabizi Darija: converted to Arabic script
+  kDarija,    // Arabizi Darija, or a name: converted to Arabic script
   kFrench,    // French, English, Spanish: stay in Latin script
   kEnglish,
   kSpanish,
-  kName,      // a name of the gazetteers: converted like Darija
   kNotAWord,  // Latin letters mixed with other characters ("0@.a00"): stays exactly as written
   kNone,      // no ASCII letter (Arabic script, numbers, punctuation): not read here
 };
@@ -54,12 +54,13 @@ void classify_latin_words(std::span<const std::string_view> words, const Knowled
                           std::span<LatinWordClass> out,
                           std::span<std::string_view> spellings = {});
 
-// Appends the Arabic-script spelling of one lower-case Arabizi word (the core of a token) (a Darija word or a name):
-// the chat dictionary's spelling when it has one; otherwise the best of a bounded set of candidate
-// spellings (short vowels dropped or kept, "l" + consonant as the article, final "a" as ة or ا,
-// ح/ه, ض/د, ط/ت, ص/س, ق/ك) that the Darija word list or the lexicon knows, preferring its
-// frequent words and the spellings closest to the letters written; otherwise the most likely
-// candidate. Digits 2 3 5 7 9 are the letters ء ع خ ح ق. A bounded amount of work per word.
+// Appends the Arabic-script spelling of one lower-case Arabizi word (the core of a token): the
+// chat dictionary's or the reference dictionary's spelling when one has it; otherwise the best of
+// a bounded set of candidate spellings (short vowels dropped or kept, "l" + consonant as the
+// article, final "a" as ة, ا or ى, ح/ه, ض/د, ط/ت, ص/س, ق/ك) that the Darija word list knows,
+// preferring its frequent words, then the spellings closest to the letters written; otherwise the
+// likeliest spelling. Digits 2 3 5 7 9 are the letters ء ع خ ح ق. A bounded amount of work per
+// word.
 void append_arabizi_spelling(std::string_view word, const Knowledge& knowledge, std::string& out);
 
 }  // namespace lisanet

@@ -64,7 +64,6 @@ const char* class_name(LatinWordClass c) {
     case LatinWordClass::kFrench: return "fr";
     case LatinWordClass::kEnglish: return "en";
     case LatinWordClass::kSpanish: return "es";
-    case LatinWordClass::kName: return "name";
     case LatinWordClass::kNotAWord: return "notaword";
     case LatinWordClass::kNone: return "none";
   }
