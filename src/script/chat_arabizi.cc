@@ -476,7 +476,12 @@ bool cut_units(std::string_view w, std::array<Unit, N>& units, std::size_t& coun
         } else if (c == 'a') {
           ok = push(three(kAlef, "\u0639", "\u0623"));
         } else if (c == 'o' || c == 'u') {
-          ok = push(three(kAlef, "\u0639", kWaw));
+          // Before a consonant, mostly the conjunction و (osabr, okatkdab); else عمري, اختي.
+          ok = push(run.size() == 1 && j < w.size() ? three(kWaw, kAlef, "\u0639")
+                                                    : three(kAlef, "\u0639", kWaw));
+        } else if (c == 'i' && run.size() == 1 && j < w.size()) {
+          // Before a consonant, the imperfective ي of a verb (ikoun, ijib, i3tik).
+          ok = push(three(kYeh, kAlef, "\u0625"));
         } else {
           ok = push(three(kAlef, "\u0625", kYeh));
         }
