@@ -343,7 +343,10 @@ void write_chat_pieces(std::string_view lower, const Knowledge& knowledge, std::
     } else if (word_class == LatinWordClass::kDarija) {
       if (!first) out += ' ';
       first = false;
-      const WordParts parts = split_symbols(text);
+      // An ASCII word has no symbols glued to it.
+      const bool plain = static_cast<unsigned char>(text.front()) < 0x80 &&
+                         static_cast<unsigned char>(text.back()) < 0x80;
+      const WordParts parts = plain ? WordParts{{}, text, {}} : split_symbols(text);
       append_well_formed(parts.before, out);
       if (spellings[i].empty()) {
         append_arabizi_spelling(parts.core, knowledge, out);

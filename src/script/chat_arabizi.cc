@@ -194,14 +194,15 @@ OwnReading undecided(std::uint8_t readings, std::uint8_t likeliest,
   return reading;
 }
 
-OwnReading read_alone(std::string_view raw, const Knowledge& knowledge) {
-  const Shape shape = word_shape(raw);
+OwnReading read_alone(std::string_view raw, Shape shape, bool has_digit,
+                      const Knowledge& knowledge) {
   if (shape == Shape::kOther) return decided(LatinWordClass::kNotAWord);
   const ChatKnowledge& chat = chat_tables(knowledge);
   std::array<char, 96> buffer;
   const std::string_view w = squeeze(raw, buffer);
-  const LatinWord* listed = chat.latin_words.find(w);
-  if (listed == nullptr && w != raw) listed = chat.latin_words.find(raw);
+  // A word with a digit 2..9 in it is in no foreign list (3la, 7ta).
+  const LatinWord* listed = has_digit ? nullptr : chat.latin_words.find(w);
+  if (listed == nullptr && !has_digit && w != raw) listed = chat.latin_words.find(raw);
   if (shape == Shape::kAccented) {
     return listed != nullptr ? decided(kForeignClasses[best_language(*listed)])
                              : decided(LatinWordClass::kNotAWord);
@@ -289,19 +290,29 @@ void classify_latin_words(std::span<const std::string_view> words, const Knowled
   std::array<std::size_t, 4> line_votes{};  // per bit position
   for (std::size_t i = 0; i < n; ++i) {
     readings[i] = 0;
-    // Most chat words are plain ASCII: their core is the word itself.
+    // Most chat words are plain ASCII: their core is the word itself, and one pass tells their
+    // shape.
     const std::string_view w = words[i];
     bool ascii = true;
     bool letter = false;
+    bool digit = false;
+    bool other = false;
     for (const char c : w) {
-      ascii &= static_cast<unsigned char>(c) < 0x80;
-      letter |= is_ascii_letter(static_cast<unsigned char>(c));
+      const auto b = static_cast<unsigned char>(c);
+      ascii &= b < 0x80;
+      letter |= is_ascii_letter(b);
+      digit |= is_arabizi_digit(c);
+      other |= b < 0x80 && !is_ascii_letter(b) && !is_arabizi_digit(c);
     }
     if (ascii ? !letter : !has_latin_letter(w)) {
       out[i] = LatinWordClass::kNone;
       continue;
     }
-    const OwnReading own = read_alone(ascii ? w : split_symbols(w).core, knowledge);
+    const std::string_view core = ascii ? w : split_symbols(w).core;
+    const Shape shape = ascii ? (other ? Shape::kOther : Shape::kArabizi) : word_shape(core);
+    const bool has_digit =
+        ascii ? digit : std::any_of(core.begin(), core.end(), is_arabizi_digit);
+    const OwnReading own = read_alone(core, shape, has_digit, knowledge);
     if (!spellings.empty()) spellings[i] = own.spelling;
     if (own.decided) {
       out[i] = *own.decided;
