@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "common/unicode_props.h"
 #include "common/utf8.h"
 #include "script/chat_arabizi.h"
 #include "script/normalize_arabic.h"
@@ -300,6 +301,16 @@ void append_well_formed(std::string_view text, std::string& out) {
   }
 }
 
+// Whether the token begins with a pictograph, a regional indicator or a skin tone: the first
+// character of an emoji run of the chat tokenizer (a keycap run begins with its digit and is
+// written as a word).
+bool starts_emoji(std::string_view token) {
+  std::size_t i = 0;
+  const char32_t c = next_code_point(token, i);
+  return is_extended_pictographic(c) || (c >= 0x1F1E6 && c <= 0x1F1FF) ||
+         (c >= 0x1F3FB && c <= 0x1F3FF);
+}
+
 // French, English and Spanish words and non-words stay as written; Darija words and names get
 // their chat spelling; numbers and addresses are handled as by the reference, and punctuation too
 // unless it follows a word kept in Latin letters.
@@ -321,9 +332,20 @@ void write_chat_pieces(std::string_view lower, const Knowledge& knowledge, std::
   }
   classify_latin_words(words, knowledge, classes, spellings);
   bool first = true;
-  auto put = [&](std::string_view piece) {
-    if (!first && !is_single_punct(piece)) out += ' ';
+  // Words are joined by one space, except an emoji run and the word the text glues it to (zuin😂):
+  // the chat tokenizer cut them apart to read the word, the converted text keeps them together.
+  auto space_before = [&](std::size_t i) {
+    const bool glued = i > 0 && words[i].data() == words[i - 1].data() + words[i - 1].size() &&
+                       (starts_emoji(words[i]) || starts_emoji(words[i - 1]));
+    if (!first && !glued) out += ' ';
     first = false;
+  };
+  auto put = [&](std::size_t i, std::string_view piece) {
+    if (is_single_punct(piece)) {
+      first = false;
+    } else {
+      space_before(i);
+    }
     out += piece;
   };
   // Punctuation follows the script of the word before it: "ça va?" keeps its "?".
@@ -333,21 +355,19 @@ void write_chat_pieces(std::string_view lower, const Knowledge& knowledge, std::
     const LatinWordClass word_class = classes[i];
     const bool latin = stays_latin(word_class);
     if (is_single_punct(text)) {  // exactly the tokens the tokenizer marks as punctuation
-      put(after_latin ? text : arabic_punct(text));
+      put(i, after_latin ? text : arabic_punct(text));
       continue;
     }
     after_latin = latin;
     // Numbers and addresses have no letter or a character no word has: never Darija or foreign.
     if ((word_class == LatinWordClass::kNone || word_class == LatinWordClass::kNotAWord) &&
         kept_as_is(text)) {
-      put(text);
+      put(i, text);
     } else if (latin) {
-      if (!first) out += ' ';
-      first = false;
+      space_before(i);
       append_well_formed(text, out);
     } else if (word_class == LatinWordClass::kDarija) {
-      if (!first) out += ' ';
-      first = false;
+      space_before(i);
       // An ASCII word has no symbols glued to it.
       const bool plain = static_cast<unsigned char>(text.front()) < 0x80 &&
                          static_cast<unsigned char>(text.back()) < 0x80;
@@ -364,8 +384,7 @@ void write_chat_pieces(std::string_view lower, const Knowledge& knowledge, std::
       // word with no ASCII character is copied as it stands (Arabic script in a mixed line), and
       // its runs follow the chat rule of normalize_arabic (الله stays whole); words the letter
       // rules spell always collapse: two Latin letters can spell one Arabic letter twice.
-      if (!first) out += ' ';
-      first = false;
+      space_before(i);
       CollapseWriter writer(out, has_ascii(text) ? Profile::kReference : Profile::kChat);
       const bool copied = transliterate_word(text, writer);
       writer.finish(/*may_hold_white_space=*/copied);

@@ -82,12 +82,13 @@ def test_a_word_is_either_all_latin_or_all_arabic(text):
     ("hhhh wach", [("hhhh", "unknown"), ("واش", "darija")]),
     ("ناري هههههه", [("ناري", "darija"), ("هههههه", "unknown")]),
     # a non-word keeps its text exactly, upper case included
-    ("ASH 0@.A00", [("آش", "darija"), ("0@.A00", "other")]),
+    ("ASH 0@.A00", [("آش", "darija"), ("0@", "unknown"), (".", "punct"), ("A00", "unknown")]),
     # Arabic-script loans, with and without the article
     ("شريت طوموبيل", [("شريت", "darija"), ("طوموبيل", "fr")]),
     ("شريت الطوموبيل", [("شريت", "darija"), ("الطوموبيل", "fr")]),
     ("كوزينة", [("كوزينة", "es")]),
-    ("مشيت بالطوموبيل😂", [("مشيت", "darija"), ("بالطوموبيل😂", "fr")]),
+    # an emoji glued to a loan is a token of its own; the loan keeps its language
+    ("مشيت بالطوموبيل😂", [("مشيت", "darija"), ("بالطوموبيل", "fr"), ("😂", "unknown")]),
 ])
 def test_codeswitch_languages_word_by_word(text, expected):
     assert langs(text) == expected
