@@ -411,6 +411,22 @@ struct DarijaWord {
   std::uint8_t band;   // frequency band, 1 (most frequent) to 5 (rare)
 };
 
+// The lists of data/chat/context_words.json, one bit each, in the order of the document (the
+// generated tables assert it).
+enum ContextWord : std::uint32_t {
+  kPersonTitles = 1u << 0,        // honorifics and ranks, kept outside the name (السي, doktor)
+  kKinshipTerms = 1u << 1,        // terms of address (خويا, khti), kept outside the name
+  kVocatives = 1u << 2,           // "يا", "ya"
+  kGodNames = 1u << 3,            // "الله", "بالله", "allah"...
+  kGodAttributes = 1u << 4,       // "العلي", "كريم"... after God's name
+  kPlaceHeads = 1u << 5,          // "مدينة", "ولاية"...: a place name follows
+  kMediaHeads = 1u << 6,          // "قناة", "راديو"...: a media name follows
+  kClubHeads = 1u << 7,           // "فريق", "جمهور"...: a club name follows
+  kPlacePrepositions = 1u << 8,   // "في", "من", "mn"...: a place may follow
+  kRegnalOrdinals = 1u << 9,      // "السادس", "2" after a ruler's name
+  kIndefiniteNumbers = 1u << 10,  // "واحد" as "a" or "someone"
+};
+
 // The chat profile's tables, one member per kind of document, in the order of the documents that
 // make them (tools/gen_knowledge.py, CHAT_DOCUMENTS).
 struct ChatKnowledge {
@@ -423,6 +439,9 @@ struct ChatKnowledge {
   // lexicon's kind (one each, prob 100), under every spelling (with and without "ال").
   MasterLexicon loans;
   WordSet msa_words;  // msa_words.json: words that mark Standard Arabic
+  // context_words.json: the words around a name or a number that decide whether one is meant
+  // (bits: ContextWord).
+  WordLists context_words;
 };
 
 // Everything the stages know, as one immutable value. The members are in the order of the
