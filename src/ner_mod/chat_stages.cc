@@ -200,6 +200,22 @@ class ChatNames {
     return i == 0 || is_one_of(tokens_.text(i - 1), kSentenceEnds);
   }
 
+  // A frequent French, English or Spanish word, or a Darija word in Arabizi that is not itself a
+  // name (safi is "enough"; mohamed is محمد).
+  bool everyday_latin(std::string_view k) const {
+    if (const LatinWord* w = chat_.latin_words.find(k)) {
+      for (std::size_t l = 0; l < kForeignLanguageCount; ++l) {
+        if (w->rank[l] != 0 && w->rank[l] <= kFrequentLatinRank) return true;
+      }
+    }
+    if (const std::string_view* arabic = chat_.arabizi.find(k)) {
+      const std::span<const ChatName> names = gazetteer_.names(*arabic);
+      return std::all_of(names.begin(), names.end(),
+                         [](const ChatName& n) { return n.common_word; });
+    }
+    return false;
+  }
+
   // ---- gazetteer look-ups
 
   // The names the w tokens from i spell, the first one's key starting at byte `skip` of it, with
@@ -267,9 +283,12 @@ class ChatNames {
     if (best.tokens == 0 && !has(i, kLatin) && k.starts_with(kArticle) &&
         k.size() >= kArticle.size() + 4) {
       const std::span<const ChatName> names = gazetteer_.names(k.substr(kArticle.size()));
-      // Only organizations and places: "العلي" is no spelling of the name علي.
-      const auto not_person = [](const ChatName& n) { return n.label != NameLabel::kPerson; };
-      if (!names.empty() && std::all_of(names.begin(), names.end(), not_person)) {
+      // Only organizations and countries take an article they are listed without (اليوتيوب,
+      // الاوروغواي): "العلي" is no spelling of علي, nor "الفاس" (the axe) of فاس.
+      const auto takes_article = [](const ChatName& n) {
+        return n.label == NameLabel::kOrg || n.kind == NameKind::kCountry;
+      };
+      if (!names.empty() && std::all_of(names.begin(), names.end(), takes_article)) {
         best = Match{1, 0, {}, names};
       }
     }
@@ -321,9 +340,10 @@ class ChatNames {
   }
 
   // The label of the match at i, or nothing when the context does not say a name is meant.
-  std::optional<NameLabel> decide(std::size_t i, const Match& m, bool& joins_family) {
-    joins_family = false;
-    const bool title = i > 0 && context(i - 1, kPersonTitles | kKinshipTerms | kVocatives);
+  std::optional<NameLabel> decide(std::size_t i, const Match& m) {
+    // A title before the bare name: "ختي لعزيزة" is "my dear sister", not a sister named Aziza.
+    const bool title =
+        i > 0 && m.clitic.empty() && context(i - 1, kPersonTitles | kKinshipTerms | kVocatives);
     const bool vocative = m.clitic == kVocative;
     const bool capital = has(i, kCapital) && !sentence_start(i);
     // The second of two names joined by "and" (عمر و رجاء, عمر ورجاء).
@@ -343,26 +363,14 @@ class ChatNames {
     const bool person_named = title || vocative || coordinated;
     const std::size_t after = i + m.tokens;
     const bool family = any_label(m.names, NameLabel::kPerson, false) && family_name_at(after) > 0;
-    // A spelling that is also a frequent French, English or Spanish word, or a Darija word in
-    // Arabizi, is a common word whatever the gazetteer says, unless that Darija word is itself a
-    // name (mohamed is محمد).
-    bool everyday = false;
-    if (latin && m.tokens == 1) {
-      const std::string_view k = key(i).substr(m.clitic.size());
-      if (const LatinWord* w = chat_.latin_words.find(k)) {
-        for (std::size_t l = 0; l < kForeignLanguageCount; ++l) {
-          if (w->rank[l] != 0 && w->rank[l] <= kFrequentLatinRank) everyday = true;
-        }
-      }
-      if (const std::string_view* arabic = chat_.arabizi.find(k)) {
-        const std::span<const ChatName> names = gazetteer_.names(*arabic);
-        everyday = everyday || std::all_of(names.begin(), names.end(),
-                                           [](const ChatName& n) { return n.common_word; });
-      }
+    // A Latin spelling that is an everyday word is a common word whatever the gazetteer says; one
+    // of several words, when each of them is ("la réunion").
+    bool everyday = latin;
+    for (std::size_t t = i; t < after && everyday; ++t) {
+      everyday = everyday_latin(key(t).substr(t == i ? m.clitic.size() : 0));
     }
     // The context first: it says which kind of name is meant.
     if ((person_named || family) && any_label(m.names, NameLabel::kPerson, false)) {
-      joins_family = family;
       return NameLabel::kPerson;
     }
     if (place_head && any_label(m.names, NameLabel::kLoc, false)) return NameLabel::kLoc;
@@ -404,8 +412,7 @@ class ChatNames {
         i = tag_titled_unknown(i);
         continue;
       }
-      bool joins_family = false;
-      const std::optional<NameLabel> label = decide(i, m, joins_family);
+      const std::optional<NameLabel> label = decide(i, m);
       if (!label) {
         ++i;
         continue;
