@@ -414,17 +414,19 @@ struct DarijaWord {
 // The lists of data/chat/context_words.json, one bit each, in the order of the document (the
 // generated tables assert it).
 enum ContextWord : std::uint32_t {
-  kPersonTitles = 1u << 0,        // honorifics and ranks, kept outside the name (السي, doktor)
-  kKinshipTerms = 1u << 1,        // terms of address (خويا, khti), kept outside the name
-  kVocatives = 1u << 2,           // "يا", "ya"
-  kGodNames = 1u << 3,            // "الله", "بالله", "allah"...
-  kGodAttributes = 1u << 4,       // "العلي", "كريم"... after God's name
-  kPlaceHeads = 1u << 5,          // "مدينة", "ولاية"...: a place name follows
-  kMediaHeads = 1u << 6,          // "قناة", "راديو"...: a media name follows
-  kClubHeads = 1u << 7,           // "فريق", "جمهور"...: a club name follows
-  kPlacePrepositions = 1u << 8,   // "في", "من", "mn"...: a place may follow
-  kRegnalOrdinals = 1u << 9,      // "السادس", "2" after a ruler's name
-  kIndefiniteNumbers = 1u << 10,  // "واحد" as "a" or "someone"
+  kPersonTitles = 1u << 0,   // honorifics and ranks, kept outside the name (السي, doktor)
+  kKunyaWords = 1u << 1,     // "أبو", "أم": part of the name they begin (أبو بكر)
+  kKinshipTerms = 1u << 2,   // terms of address (خويا, khti), kept outside the name
+  kVocatives = 1u << 3,      // "يا", "ya"
+  kGodNames = 1u << 4,       // "الله", "بالله", "allah"...
+  kGodAttributes = 1u << 5,  // "العلي", "كريم"... after God's name
+  kPlaceHeads = 1u << 6,  // "مدينة", "ولاية"...: a place name follows, they stay outside
+  kPlaceNameHeads = 1u << 7,      // "آيت", "وادي"...: they begin a place's name
+  kMediaHeads = 1u << 8,          // "قناة", "راديو"...: a media name follows
+  kClubHeads = 1u << 9,           // "فريق", "جمهور"...: a club name follows
+  kPlacePrepositions = 1u << 10,  // "في", "من", "mn"...: a place may follow
+  kRegnalOrdinals = 1u << 11,     // "السادس", "2" after a ruler's name
+  kIndefiniteNumbers = 1u << 12,  // "واحد" as "a" or "someone"
 };
 
 // The chat profile's tables, one member per kind of document, in the order of the documents that

@@ -533,7 +533,25 @@ class ChatNames {
     }
   }
 
+  // A word that begins a name and the name after it: a kunya (أبو بكر) is a person, an Aït,
+  // a wadi or a mountain (آيت ملول, وادي درعة) a place; the first word is part of the name.
+  void tag_name_heads() {
+    const std::size_t n = tokens_.size();
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+      if (!free(i) || !context(i, kKunyaWords | kPlaceNameHeads) || match_at(i).tokens > 0) {
+        continue;
+      }
+      bool place = false;
+      const std::size_t head = named_head_at(i + 1, true, place);
+      if (head == 0) continue;
+      set_span(i, i + 1 + head, context(i, kKunyaWords) ? kEntityPerson : kEntityLoc,
+               kCommonNameConfidence, 0);
+      i += head;
+    }
+  }
+
   void tag_triggers() {
+    tag_name_heads();
     tag_headed(is_facility_trigger, kEntityFacility, false);
     tag_headed(is_event_word, kEntityEvent, false);
     tag_headed(is_street_trigger, kEntityLoc, false);

@@ -9,6 +9,8 @@
 namespace lisanet {
 namespace {
 
+constexpr std::string_view kTaMarbuta = "ة";
+
 bool is_number(const Label& label) { return label == kLabelCardinal || label == kLabelDecimal; }
 
 // The context rules for one token that pass 1 left unlabelled. The first rule whose trigger
@@ -146,7 +148,10 @@ void drop_numbers_without_context(std::span<const std::string_view> texts,
     if (!indefinite && !(needs && (knowledge.semantic_words.bits_of(texts[i]) & needs))) continue;
     const bool beside_number = (i > 0 && is_count(knowledge, texts[i - 1])) ||
                                (i + 1 < texts.size() && is_count(knowledge, texts[i + 1]));
-    if (!beside_number) labels[i].reset();
+    // The feminine "one" after a feminine noun is the numeral (مجموعة واحدة, one group).
+    const bool agrees =
+        indefinite && i > 0 && texts[i].ends_with(kTaMarbuta) && texts[i - 1].ends_with(kTaMarbuta);
+    if (!beside_number && !agrees) labels[i].reset();
   }
 }
 

@@ -36,6 +36,7 @@ def entities(text):
     # A first name and what follows it.
     ("يا عمر و رجاء ديرو فيديو", [("عمر", "PERSON"), ("رجاء", "PERSON")]),  # "and" a name
     ("le roi hassan 2 lah yrahmo", [("hassan 2", "PERSON")]),
+    ("الخليفة أبو بكر", [("أبو بكر", "PERSON")]),   # a kunya is part of the name
 ])
 def test_persons_only_where_a_name_is_meant(text, expected):
     assert entities(text) == expected
@@ -57,6 +58,7 @@ def test_persons_only_where_a_name_is_meant(text, expected):
     ("salam mn MARRAKECH", [("MARRAKECH", "LOC")]),
     ("tahiyati lcasa", [("casa", "LOC")]),
     ("mi casa es tu casa", []),                      # Spanish "house"
+    ("ساكن ف آيت بوكماز", [("آيت بوكماز", "LOC")]),  # Aït begins a place's name
     ("lwydad rbe7 lyoum", [("lwydad", "ORG")]),
 ])
 def test_gazetteer_names_in_both_scripts(text, expected):
@@ -86,6 +88,7 @@ def test_spans_stop_at_what_is_no_name(text, expected):
     ("هاد الدرجة ديال الحماق", []),
     ("الحرارة وصلات 40 درجة", [("40 درجة", "MEASURE")]),
     ("جبت 3 واحد", [("3 واحد", "CARDINAL")]),
+    ("جات مجموعة واحدة", [("واحدة", "CARDINAL")]),  # "one" agreeing with its noun
 ])
 def test_numbers_only_in_a_numeric_context(text, expected):
     assert entities(text) == expected
