@@ -162,8 +162,7 @@ class ChatNames {
     }
     // A word all in capitals (BRAVO) says nothing about names; a one-letter one does.
     if (all_upper && !any_lower && code_point_count(text) > 1) bits &= ~kCapital;
-    spans_.emplace_back(static_cast<std::uint32_t>(start),
-                        static_cast<std::uint32_t>(keys_.size() - start));
+    spans_.emplace_back(start, keys_.size() - start);
     bits_.push_back(bits);
   }
 
@@ -565,7 +564,7 @@ class ChatNames {
   const ChatKnowledge& chat_;
   const ChatGazetteer& gazetteer_;
   std::string keys_;
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> spans_;
+  std::vector<std::pair<std::size_t, std::size_t>> spans_;
   std::vector<std::uint8_t> bits_;
   std::vector<std::uint32_t> context_;
   std::string joined_;
