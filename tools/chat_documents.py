@@ -366,9 +366,10 @@ def read_msa_words(root: Node) -> list[str]:
 
 
 # The lists of context_words.json, in the order of their bits (ContextWord, common/knowledge.h).
-CONTEXT_LISTS = ("PERSON_TITLES", "KUNYA_WORDS", "KINSHIP_TERMS", "VOCATIVES", "GOD_NAMES",
-                 "GOD_ATTRIBUTES", "PLACE_HEADS", "PLACE_NAME_HEADS", "MEDIA_HEADS", "CLUB_HEADS",
-                 "PLACE_PREPOSITIONS", "REGNAL_ORDINALS", "INDEFINITE_NUMBERS")
+CONTEXT_LISTS = ("PERSON_TITLES", "NAME_CONNECTORS", "NAME_ANDS", "TITLE_ARTICLES", "KUNYA_WORDS",
+                 "KINSHIP_TERMS", "VOCATIVES", "GOD_NAMES", "GOD_ATTRIBUTES", "PLACE_HEADS",
+                 "PLACE_NAME_HEADS", "MEDIA_HEADS", "CLUB_HEADS", "PLACE_PREPOSITIONS",
+                 "REGNAL_ORDINALS", "INDEFINITE_NUMBERS")
 
 
 def _context_word(node: Node) -> str:

@@ -414,19 +414,22 @@ struct DarijaWord {
 // The lists of data/chat/context_words.json, one bit each, in the order of the document (the
 // generated tables assert it).
 enum ContextWord : std::uint32_t {
-  kPersonTitles = 1u << 0,   // honorifics and ranks, kept outside the name (السي, doktor)
-  kKunyaWords = 1u << 1,     // "أبو", "أم": part of the name they begin (أبو بكر)
-  kKinshipTerms = 1u << 2,   // terms of address (خويا, khti), kept outside the name
-  kVocatives = 1u << 3,      // "يا", "ya"
-  kGodNames = 1u << 4,       // "الله", "بالله", "allah"...
-  kGodAttributes = 1u << 5,  // "العلي", "كريم"... after God's name
-  kPlaceHeads = 1u << 6,  // "مدينة", "ولاية"...: a place name follows, they stay outside
-  kPlaceNameHeads = 1u << 7,      // "آيت", "وادي"...: they begin a place's name
-  kMediaHeads = 1u << 8,          // "قناة", "راديو"...: a media name follows
-  kClubHeads = 1u << 9,           // "فريق", "جمهور"...: a club name follows
-  kPlacePrepositions = 1u << 10,  // "في", "من", "mn"...: a place may follow
-  kRegnalOrdinals = 1u << 11,     // "السادس", "2" after a ruler's name
-  kIndefiniteNumbers = 1u << 12,  // "واحد" as "a" or "someone"
+  kPersonTitles = 1u << 0,    // honorifics and ranks, kept outside the name (السي, doktor)
+  kNameConnectors = 1u << 1,  // "بن", "ben": join a name to the one before
+  kNameAnds = 1u << 2,        // "و", "et": "and" between two names
+  kTitleArticles = 1u << 3,   // "le", "el": part of the title after them
+  kKunyaWords = 1u << 4,      // "أبو", "أم": part of the name they begin (أبو بكر)
+  kKinshipTerms = 1u << 5,    // terms of address (خويا, khti), kept outside the name
+  kVocatives = 1u << 6,       // "يا", "ya"
+  kGodNames = 1u << 7,        // "الله", "بالله", "allah"...
+  kGodAttributes = 1u << 8,   // "العلي", "كريم"... after God's name
+  kPlaceHeads = 1u << 9,  // "مدينة", "ولاية"...: a place name follows, they stay outside
+  kPlaceNameHeads = 1u << 10,     // "آيت", "وادي"...: they begin a place's name
+  kMediaHeads = 1u << 11,         // "قناة", "راديو"...: a media name follows
+  kClubHeads = 1u << 12,          // "فريق", "جمهور"...: a club name follows
+  kPlacePrepositions = 1u << 13,  // "في", "من", "mn"...: a place may follow
+  kRegnalOrdinals = 1u << 14,     // "السادس", "2" after a ruler's name
+  kIndefiniteNumbers = 1u << 15,  // "واحد" as "a" or "someone"
 };
 
 // The chat profile's tables, one member per kind of document, in the order of the documents that

@@ -34,10 +34,6 @@ constexpr char kLatinProclitics[] = {'l', 'f', 'b', 'w'};
 constexpr std::string_view kArticle = "ال";
 constexpr std::string_view kAnd = "و";
 constexpr std::string_view kVocative = "يا";
-// Words that join two names: "عمر و رجاء", "omar et rajaa".
-constexpr std::string_view kNameAnds[] = {"و", "w", "o", "et", "and", "y"};
-// A Latin article before a title (le roi, el cheikh) belongs to the title.
-constexpr std::string_view kLatinArticles[] = {"le", "la", "el", "the"};
 // Sentence ends: a capital letter after them is the writer's habit, not a name's.
 constexpr std::string_view kSentenceEnds[] = {".", "!", "?", "؟", "…"};
 
@@ -45,9 +41,6 @@ template <std::size_t N>
 bool is_one_of(std::string_view word, const std::string_view (&words)[N]) {
   return std::find(std::begin(words), std::end(words), word) != std::end(words);
 }
-// Connectors inside a person's name: "son of", "daughter of", "father of".
-constexpr std::string_view kNameConnectors[] = {"بن",  "بنت", "ابن", "ولد",  "أبو",  "ابو",
-                                                "ben", "bin", "ibn", "ould", "abou", "abu"};
 // A French rank above which a Latin spelling is also an everyday word (a city called like a
 // frequent word: "safi" is "enough").
 constexpr std::uint16_t kFrequentLatinRank = 1000;
@@ -217,8 +210,7 @@ class ChatNames {
 
   // ---- gazetteer look-ups
 
-  // The names the w tokens from i spell, the first one's key starting at byte `skip` of it, with
-  // "ال" put in front when `article` (a name listed with it, written without).
+  // The names the w tokens from i spell, the first one's key starting at byte `skip` of it.
   std::span<const ChatName> spelled(std::size_t i, std::size_t w, std::size_t skip) {
     const std::string_view first = key(i).substr(skip);
     if (w == 1) return gazetteer_.names(first);
@@ -300,7 +292,7 @@ class ChatNames {
     if (!free(i) || stops(i) || key(i).starts_with(kAnd)) return 0;
     std::size_t connector = 0;
     const std::string_view k = key(i);
-    if (is_one_of(k, kNameConnectors)) {
+    if (context(i, kNameConnectors)) {
       connector = 1;
       if (!free(i + 1) || stops(i + 1)) return 0;
     }
@@ -346,9 +338,9 @@ class ChatNames {
     const bool vocative = m.clitic == kVocative;
     const bool capital = has(i, kCapital) && !sentence_start(i);
     // The second of two names joined by "and" (عمر و رجاء, عمر ورجاء).
-    const bool coordinated = (m.clitic == kAnd && i > 0 && has_label(i - 1, kEntityPerson)) ||
-                             (m.clitic.empty() && i > 1 && is_one_of(key(i - 1), kNameAnds) &&
-                              has_label(i - 2, kEntityPerson));
+    const bool coordinated =
+        (m.clitic == kAnd && i > 0 && has_label(i - 1, kEntityPerson)) ||
+        (m.clitic.empty() && i > 1 && context(i - 1, kNameAnds) && has_label(i - 2, kEntityPerson));
     const bool latin = has(i, kLatin);
     // A preposition before it, or glued to it (بالرباط, lcasa); the conjunction is none.
     const bool preposition = (i > 0 && context(i - 1, kPlacePrepositions)) ||
@@ -421,7 +413,7 @@ class ChatNames {
       if (*label == NameLabel::kPerson) {
         // Some listed spellings hold a title (الملك محمد السادس, le roi): it stays outside.
         while (start < end && (context(start, kPersonTitles | kKinshipTerms) ||
-                               (start + 1 < end && is_one_of(key(start), kLatinArticles) &&
+                               (start + 1 < end && context(start, kTitleArticles) &&
                                 context(start + 1, kPersonTitles)))) {
           ++start;
         }
@@ -459,12 +451,13 @@ class ChatNames {
 
   // ---- organizations, facilities, events and streets, by their trigger words
 
-  // The tokens of a named head from i: a gazetteer name (with a ruler's ordinal), or a word no
-  // list knows when `unknown` allows it or it is a capitalised Latin word. 0 for none; `place`
-  // says whether the name is a place's.
+  // The tokens of a named head from i: a gazetteer name (with a ruler's ordinal), a name after
+  // "son of" (مستشفى ابن سينا), or a word no list knows when `unknown` allows it or it is a
+  // capitalised Latin word. 0 for none; `place` says whether the name is a place's.
   std::size_t named_head_at(std::size_t i, bool unknown, bool& place) {
     place = false;
     if (!free(i) || stops(i)) return 0;
+    if (context(i, kNameConnectors)) return family_name_at(i);
     const Match m = match_at(i);
     if (m.tokens > 0 && m.clitic.empty()) {
       place = any_label(m.names, NameLabel::kLoc, false) &&
