@@ -422,13 +422,15 @@ class ChatNames {
           continue;
         }
         // "أمين رغيب", "fatima zahra", "ابن بطوطة": the family names join the first name, and
-        // so does one capitalised Latin word no list knows after a capitalised name (Hassan
-        // Fad); an unknown word alone says too little (محمد تقبل: a verb the lists lack).
+        // so does one word no list knows where it ends the clause (رشيد رافيق 😊) or is
+        // capitalised after a capitalised name (Hassan Fad); elsewhere such a word is as likely
+        // a verb the lists lack (محمد تقبل الله).
         bool unknown_taken = false;
         while (end - start < kLongestPerson) {
           std::size_t more = family_name_at(end);
-          if (more == 0 && !unknown_taken && end < tokens_.size() && has(start, kCapital) &&
-              has(end, kCapital) && unknown_name(end)) {
+          if (more == 0 && !unknown_taken && end < tokens_.size() &&
+              ((has(start, kCapital) && has(end, kCapital)) || stops(end + 1)) &&
+              unknown_name(end)) {
             more = 1;
             unknown_taken = true;
           }

@@ -37,6 +37,8 @@ def entities(text):
     ("يا عمر و رجاء ديرو فيديو", [("عمر", "PERSON"), ("رجاء", "PERSON")]),  # "and" a name
     ("le roi hassan 2 lah yrahmo", [("hassan 2", "PERSON")]),
     ("الخليفة أبو بكر", [("أبو بكر", "PERSON")]),   # a kunya is part of the name
+    ("شكرا بزاف رشيد بنحمو", [("رشيد بنحمو", "PERSON")]),  # an unknown family name ends the clause
+    ("محمد تقبل الله منا", [("محمد", "PERSON")]),   # an unknown word before more words: a verb
 ])
 def test_persons_only_where_a_name_is_meant(text, expected):
     assert entities(text) == expected
