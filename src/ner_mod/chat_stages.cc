@@ -109,6 +109,7 @@ class ChatNames {
     return std::string_view(keys_).substr(spans_[i].first, spans_[i].second);
   }
   bool has(std::size_t i, TokenBit bit) const { return (bits_[i] & bit) != 0; }
+  bool has_letter(std::size_t i) const { return i < tokens_.size() && has(i, kHasLetter); }
   bool context(std::size_t i, std::uint32_t lists) const {
     return i < tokens_.size() && (context_[i] & lists) != 0;
   }
@@ -353,7 +354,10 @@ class ChatNames {
     }
     const bool person_named = title || vocative || coordinated;
     const std::size_t after = i + m.tokens;
-    const bool family = any_label(m.names, NameLabel::kPerson, false) && family_name_at(after) > 0;
+    // A family name after it, or a ruler's ordinal written in words (الحسن التاني).
+    const bool family =
+        any_label(m.names, NameLabel::kPerson, false) &&
+        (family_name_at(after) > 0 || (has_letter(after) && context(after, kRegnalOrdinals)));
     // A Latin spelling that is an everyday word is a common word whatever the gazetteer says; one
     // of several words, when each of them is ("la réunion").
     bool everyday = latin;

@@ -36,6 +36,7 @@ def entities(text):
     # A first name and what follows it.
     ("يا عمر و رجاء ديرو فيديو", [("عمر", "PERSON"), ("رجاء", "PERSON")]),  # "and" a name
     ("le roi hassan 2 lah yrahmo", [("hassan 2", "PERSON")]),
+    ("الله يرحم الحسن التاني", [("الحسن التاني", "PERSON")]),  # a ruler's ordinal vouches
     ("الخليفة أبو بكر", [("أبو بكر", "PERSON")]),   # a kunya is part of the name
     ("شكرا بزاف رشيد بنحمو", [("رشيد بنحمو", "PERSON")]),  # an unknown family name ends the clause
     ("محمد تقبل الله منا", [("محمد", "PERSON")]),   # an unknown word before more words: a verb
