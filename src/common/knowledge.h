@@ -422,7 +422,7 @@ enum ContextWord : std::uint32_t {
   kKinshipTerms = 1u << 5,    // terms of address (خويا, khti), kept outside the name
   kVocatives = 1u << 6,       // "يا", "ya"
   kGodNames = 1u << 7,        // "الله", "بالله", "allah"...
-  kGodAttributes = 1u << 8,   // "العلي", "كريم"... after God's name
+  kGodAttributes = 1u << 8,   // "العلي", "لطيف"... after God's name or a vocative
   kPlaceHeads = 1u << 9,  // "مدينة", "ولاية"...: a place name follows, they stay outside
   kPlaceNameHeads = 1u << 10,     // "آيت", "وادي"...: they begin a place's name
   kMediaHeads = 1u << 11,         // "قناة", "راديو"...: a media name follows

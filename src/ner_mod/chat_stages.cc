@@ -348,8 +348,10 @@ class ChatNames {
                              (!m.clitic.empty() && m.clitic != kAnd && !vocative);
     const bool place_head = i > 0 && context(i - 1, kPlaceHeads);
     const bool org_head = i > 0 && context(i - 1, kMediaHeads | kClubHeads);
-    // God's attributes after His name (الله كريم, بالله العلي) are no one's name.
-    if (m.tokens == 1 && i > 0 && context(i - 1, kGodNames) && context(i, kGodAttributes)) {
+    // God's attributes after His name or a vocative (الله كريم, بالله العلي, يا لطيف, يا سلام)
+    // call on God, not on a person.
+    if (m.tokens == 1 && ((i > 0 && context(i - 1, kGodNames | kVocatives)) || vocative) &&
+        (chat_.context_words.bits_of(key(i).substr(m.clitic.size())) & kGodAttributes)) {
       return std::nullopt;
     }
     const bool person_named = title || vocative || coordinated;

@@ -22,12 +22,14 @@ def entities(text):
     ("الله يسامح عليها", []),                       # على + pronoun
     ("الله كريم والصبر مفتاح الفرج", []),           # God's attribute, not Karim
     ("بالله العلي العظيم", []),
+    ("يا لطيف شنو هادشي", []),                       # calling on God, not on Latif
     ("هاد الدار جميلة بزاف", []),                   # an adjective after a noun
     ("عمري ما نساك", []),                           # "my life", not Omar
     ("بغيت شي حاجة خرى", []),                      # "a thing", not the title
     # A first name that is also a common word, with the evidence that makes it a name.
     ("يا سعيد فينك", [("سعيد", "PERSON")]),        # vocative
     ("ياسعيد فينك", [("سعيد", "PERSON")]),         # vocative written against it
+    ("فينك يا علي", [("علي", "PERSON")]),
     ("السي كريم جا عندنا", [("كريم", "PERSON")]),  # title, outside the span
     ("لالة فاطمة والحاج محمد", [("فاطمة", "PERSON"), ("محمد", "PERSON")]),
     ("الملك محمد السادس", [("محمد السادس", "PERSON")]),
