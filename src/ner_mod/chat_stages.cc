@@ -147,13 +147,15 @@ class ChatNames {
         }
       }
       if (letter && c == prev) {
-        if (++run == 2) append_utf8(keys_, c);  // a doubled letter stays doubled
+        ++run;
         continue;
       }
-      prev = c;
+      if (run == 2) append_utf8(keys_, prev);  // a doubled letter stays doubled
+      prev = letter ? c : 0;
       run = 1;
       append_utf8(keys_, c);
     }
+    if (run == 2) append_utf8(keys_, prev);
     // A word all in capitals (BRAVO) says nothing about names; a one-letter one does.
     if (all_upper && !any_lower && code_point_count(text) > 1) bits &= ~kCapital;
     spans_.emplace_back(start, keys_.size() - start);
@@ -288,8 +290,9 @@ class ChatNames {
   }
 
   // The number of tokens of a person's name that continues at i: a connector and a name, or a
-  // name that is not also a common word; 0 when none does.
-  std::size_t family_name_at(std::size_t i) {
+  // name that is not also a common word (only a family name or a public figure's when
+  // `family_only`: "salam amine" greets Amine); 0 when none does.
+  std::size_t family_name_at(std::size_t i, bool family_only = false) {
     if (!free(i) || stops(i) || key(i).starts_with(kAnd)) return 0;
     std::size_t connector = 0;
     const std::string_view k = key(i);
@@ -301,7 +304,10 @@ class ChatNames {
     for (std::size_t w = std::min(kLongestPerson, tokens_.size() - at); w >= 1; --w) {
       bool plain_person = false;
       for (const ChatName& name : spelled(at, w, 0)) {
-        if (name.label == NameLabel::kPerson && !name.common_word) plain_person = true;
+        if (name.label == NameLabel::kPerson && !name.common_word &&
+            (!family_only || name.kind != NameKind::kFirstName)) {
+          plain_person = true;
+        }
       }
       if (plain_person) return connector + w;
     }
@@ -359,7 +365,7 @@ class ChatNames {
     // A family name after it, or a ruler's ordinal written in words (الحسن التاني).
     const bool family =
         any_label(m.names, NameLabel::kPerson, false) &&
-        (family_name_at(after) > 0 || (has_letter(after) && context(after, kRegnalOrdinals)));
+        (family_name_at(after, true) > 0 || (has_letter(after) && context(after, kRegnalOrdinals)));
     // A Latin spelling that is an everyday word is a common word whatever the gazetteer says; one
     // of several words, when each of them is ("la réunion").
     bool everyday = latin;

@@ -35,6 +35,7 @@ def entities(text):
     ("الملك محمد السادس", [("محمد السادس", "PERSON")]),
     ("merci bzaf a khoya Karim", [("Karim", "PERSON")]),
     ("karim bzaf", []),                              # "generous", no capital, no title
+    ("salam Amine, labas?", [("Amine", "PERSON")]),   # a greeting is no first name before it
     # A first name and what follows it.
     ("يا عمر و رجاء ديرو فيديو", [("عمر", "PERSON"), ("رجاء", "PERSON")]),  # "and" a name
     ("le roi hassan 2 lah yrahmo", [("hassan 2", "PERSON")]),
@@ -50,6 +51,7 @@ def test_persons_only_where_a_name_is_meant(text, expected):
 @pytest.mark.parametrize("text, expected", [
     # Arabic-script names through their proclitics, which stay outside.
     ("مشيت بالرباط مع صحابي", [("الرباط", "LOC")]),
+    ("الله يرحمك رياااااان", [("رياااااان", "PERSON")]),  # stretched letters read once
     ("الترامواي بين الرباط وسلا", [("الرباط", "LOC"), ("سلا", "LOC")]),
     ("غادي نرحل لكازا", [("كازا", "LOC")]),
     ("ياك كاين فالمغرب", [("المغرب", "LOC")]),
