@@ -1,7 +1,9 @@
 """The chat profile's cost per call, as a ratio to the reference profile timed in the same run.
 
-    python bench/bench_profiles.py                       # tokenize, normalize_arabic, normalize
-    python bench/bench_profiles.py run_ner run_codeswitch arabizi_to_arabic
+    python bench/bench_profiles.py                       # every function the chat rules change
+    python bench/bench_profiles.py run_ner run_codeswitch   # some of them
+
+Goals: run_ner within 1.5x of the reference, run_codeswitch and arabizi_to_arabic within 2x.
 
 Both profiles run through lisanet_tools with the same lines (bench/corpus.py, mixed chat: Arabic
 script with emoji and elongated letters, Arabizi, switched lines, addresses), so the ratio is the
@@ -16,7 +18,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import corpus  # noqa: E402
 import lisanet_tools  # noqa: E402
 
-DEFAULT = ["tokenize", "normalize_arabic", "normalize"]
+DEFAULT = ["tokenize", "normalize_arabic", "normalize", "arabizi_to_arabic", "run_codeswitch", "run_ner"]
 
 
 def best_times(fns, items, rounds=15):

@@ -363,3 +363,28 @@ def read_loans(root: Node) -> dict[str, Loan]:
 
 def read_msa_words(root: Node) -> list[str]:
     return _strings(_document(root, ("words",))["words"][1], arabic_text, "words")
+
+
+# The lists of context_words.json, in the order of their bits (ContextWord, common/knowledge.h).
+CONTEXT_LISTS = ("PERSON_TITLES", "NAME_CONNECTORS", "NAME_ANDS", "TITLE_ARTICLES", "KUNYA_WORDS",
+                 "KINSHIP_TERMS", "VOCATIVES", "GOD_NAMES", "GOD_ATTRIBUTES", "PLACE_HEADS",
+                 "PLACE_NAME_HEADS", "MEDIA_HEADS", "CLUB_HEADS", "PLACE_PREPOSITIONS",
+                 "REGNAL_ORDINALS", "INDEFINITE_NUMBERS")
+
+
+def _context_word(node: Node) -> str:
+    """One token, in Arabic script or in lower-case Latin script."""
+    text = _string(node)
+    word = arabic_text(node) if _ARABIC_LETTER.search(text) else latin_word(node)
+    if " " in word or any(c in PUNCT for c in word):
+        raise Refusal(f'"{word}" is not one word: the tokenizer cuts at its spaces or punctuation',
+                      node.end)
+    return word
+
+
+def read_context_words(root: Node) -> dict[str, list[str]]:
+    lists = _document(root, ("lists",))["lists"][1]
+    members = _object(lists, "an object mapping list names to arrays of words")
+    _closed_fields(members, CONTEXT_LISTS)
+    return {name: _strings(_field(members, name, lists), _context_word, "words")
+            for name in CONTEXT_LISTS}

@@ -763,6 +763,19 @@ def emit_msa_words(words: list[str], out: Output) -> None:
     out.counts.append(f"{len(words)} Standard Arabic markers.")
 
 
+def emit_context_words(lists: dict[str, list[str]], out: Output) -> None:
+    """Each list's bit is its place in the document (ContextWord, common/knowledge.h)."""
+    _word_arrays("context_lists", lists, out)
+    out.lines += [f"static_assert({_camel(name)} == 1u << {i});" for i, name in enumerate(lists)]
+    masks: dict[str, dict[str, None]] = {}
+    for name, words in lists.items():
+        for w in words:
+            masks.setdefault(w, {})[_camel(name)] = None
+    out.table("kChatContextWord", list(masks), "std::uint32_t", [" | ".join(m) for m in masks.values()])
+    out.members["context_words"] = "WordLists(kChatContextWord, context_lists::kLists)"
+    out.counts.append(f"{len(masks)} context words in {len(lists)} lists.")
+
+
 # Every document, once. Adding one means a line here, its reader and its emitter: the build takes
 # the list from --documents (and --chat --documents), and the member its emitter writes is declared
 # in common/knowledge.h (Knowledge or ChatKnowledge, in this order).
@@ -790,6 +803,7 @@ DOCUMENTS = (
     Document("chat/darija_words.json", chat.read_darija_words, emit_darija_words, part=CHAT),
     Document("chat/loans.json", chat.read_loans, emit_loans, part=CHAT),
     Document("chat/msa_words.json", chat.read_msa_words, emit_msa_words, part=CHAT),
+    Document("chat/context_words.json", chat.read_context_words, emit_context_words, part=CHAT),
 )
 
 

@@ -60,8 +60,12 @@ LangStats language_stats(std::span<const LangToken> tokens);
 // positions in the converted text.
 //
 // Chat (chat_codeswitch.cc): one token per chat token of the phrase, in order, with the offsets of
-// the phrase itself, whatever is converted: a word read as Arabizi carries its Arabic-script
-// reading as its token text, never more or fewer tokens.
+// the phrase itself, never more or fewer tokens. Each Latin-script word is classified in its line
+// (classify_latin_words): a Darija word carries its Arabic-script spelling as its token text and
+// the language its lookup gives (darija when the lexicon does not know it); a French, English or
+// Spanish word keeps its text, with its language and confidence 0.8; a non-word keeps its text
+// and the reference's label. Arabic-script laughter (ههههه) is unknown; an Arabic-script French or
+// Spanish loan the lexicon does not know takes its language from the chat loan list.
 CodeSwitchResult identify_languages(std::string_view phrase, const Knowledge& knowledge,
                                     Profile profile);
 

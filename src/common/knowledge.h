@@ -411,6 +411,27 @@ struct DarijaWord {
   std::uint8_t band;   // frequency band, 1 (most frequent) to 5 (rare)
 };
 
+// The lists of data/chat/context_words.json, one bit each, in the order of the document (the
+// generated tables assert it).
+enum ContextWord : std::uint32_t {
+  kPersonTitles = 1u << 0,    // honorifics and ranks, kept outside the name (السي, doktor)
+  kNameConnectors = 1u << 1,  // "بن", "ben": join a name to the one before
+  kNameAnds = 1u << 2,        // "و", "et": "and" between two names
+  kTitleArticles = 1u << 3,   // "le", "el": part of the title after them
+  kKunyaWords = 1u << 4,      // "أبو", "أم": part of the name they begin (أبو بكر)
+  kKinshipTerms = 1u << 5,    // terms of address (خويا, khti), kept outside the name
+  kVocatives = 1u << 6,       // "يا", "ya"
+  kGodNames = 1u << 7,        // "الله", "بالله", "allah"...
+  kGodAttributes = 1u << 8,   // "العلي", "لطيف"... after God's name or a vocative
+  kPlaceHeads = 1u << 9,  // "مدينة", "ولاية"...: a place name follows, they stay outside
+  kPlaceNameHeads = 1u << 10,     // "آيت", "وادي"...: they begin a place's name
+  kMediaHeads = 1u << 11,         // "قناة", "راديو"...: a media name follows
+  kClubHeads = 1u << 12,          // "فريق", "جمهور"...: a club name follows
+  kPlacePrepositions = 1u << 13,  // "في", "من", "mn"...: a place may follow
+  kRegnalOrdinals = 1u << 14,     // "السادس", "2" after a ruler's name
+  kIndefiniteNumbers = 1u << 15,  // "واحد" as "a" or "someone"
+};
+
 // The chat profile's tables, one member per kind of document, in the order of the documents that
 // make them (tools/gen_knowledge.py, CHAT_DOCUMENTS).
 struct ChatKnowledge {
@@ -423,6 +444,9 @@ struct ChatKnowledge {
   // lexicon's kind (one each, prob 100), under every spelling (with and without "ال").
   MasterLexicon loans;
   WordSet msa_words;  // msa_words.json: words that mark Standard Arabic
+  // context_words.json: the words around a name or a number that decide whether one is meant
+  // (bits: ContextWord).
+  WordLists context_words;
 };
 
 // Everything the stages know, as one immutable value. The members are in the order of the

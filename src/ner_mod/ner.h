@@ -52,14 +52,18 @@ struct LabelSlot {
   std::optional<std::string_view> label;  // static storage
   double confidence = 0.0;
   std::int32_t group = -1;  // tokens of one entity share it; -1 when unlabelled
+  // Code points of a proclitic at the start of the token that the entity leaves outside (بالرباط:
+  // the entity is الرباط); set on an entity's first token by the chat profile only.
+  std::uint8_t clitic_points = 0;
 
   bool empty() const { return !label.has_value(); }
   void set(std::string_view new_label, double new_confidence, std::int32_t new_group) {
     label = new_label;
     confidence = new_confidence;
     group = new_group;
+    clitic_points = 0;
   }
-  // Restores all three fields to their empty values.
+  // Restores all four fields to their empty values.
   void clear() { *this = LabelSlot{}; }
 };
 
@@ -69,10 +73,10 @@ struct NerOptions {
 };
 
 struct NerEntity {
-  std::string text;                          // member token texts joined by one space
+  std::string text;  // member token texts joined by one space (less a proclitic left outside)
   std::string_view entity_type;              // static storage
   std::vector<std::uint64_t> token_indices;  // contiguous, first to last
-  std::uint64_t start = 0;                   // char_offset of the first member
+  std::uint64_t start = 0;  // char_offset of the first member (after a proclitic left outside)
   std::uint64_t end = 0;    // char_offset of the last member plus its length in code points
   double confidence = 0.0;  // the largest confidence among the members
 };

@@ -50,6 +50,10 @@ void merge_seeds(Slots slots) {
 }
 
 void run_stages(const Tokens& tokens, Slots slots, std::int32_t& counter) {
+  if (tokens.profile() == Profile::kChat) {
+    run_chat_stages(tokens, slots, counter);
+    return;
+  }
   tag_titled_persons(tokens, slots, counter);
   tag_street_locations(tokens, slots, counter);
   tag_organizations(tokens, slots, counter);
@@ -73,13 +77,18 @@ NerOutput assemble_output(std::vector<WordAnalysis>&& tokens, std::span<const La
     NerEntity& entity = out.entities.emplace_back();
     entity.entity_type = *slots[m].label;
     entity.token_indices.reserve(k - m);
+    // A proclitic left outside: its bytes are skipped in the text, its code points in the start.
+    std::size_t clitic_bytes = 0;
+    for (std::uint8_t c = 0; c < slots[m].clitic_points; ++c) {
+      next_code_point(tokens[m].token, clitic_bytes);
+    }
     for (std::size_t t = m; t < k; ++t) {
       if (t > m) entity.text.push_back(' ');
-      entity.text += tokens[t].token;
+      entity.text += std::string_view(tokens[t].token).substr(t == m ? clitic_bytes : 0);
       entity.token_indices.push_back(t);
       entity.confidence = std::max(entity.confidence, slots[t].confidence);
     }
-    entity.start = tokens[m].char_offset;
+    entity.start = tokens[m].char_offset + slots[m].clitic_points;
     entity.end = tokens[k - 1].char_offset + code_point_count(tokens[k - 1].token);
     m = k;
   }

@@ -83,8 +83,13 @@ void tag_places(const Tokens& tokens, Slots slots, std::int32_t& counter);
 // Nationality, language and religion terms as "MISC" (0.8), one entity per token.
 void tag_misc(const Tokens& tokens, Slots slots, std::int32_t& counter);
 
-// The eight stages above, in pipeline order.
+// The eight stages above, in pipeline order; in the chat profile, run_chat_stages instead.
 void run_stages(const Tokens& tokens, Slots slots, std::int32_t& counter);
+
+// The chat profile's stages (chat_stages.cc), over chat_tables(tokens.knowledge()): trigger words
+// with a named head, then the chat gazetteer's names where the context says a name is meant, then
+// tag_misc. A name's proclitic is left outside its entity (LabelSlot::clitic_points).
+void run_chat_stages(const Tokens& tokens, Slots slots, std::int32_t& counter);
 
 // Runs of equal label and group become entities; every token gets its tag. The token texts are
 // moved into the tags.

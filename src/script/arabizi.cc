@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
+#include <vector>
 
+#include "common/unicode_props.h"
 #include "common/utf8.h"
+#include "script/chat_arabizi.h"
 #include "script/normalize_arabic.h"
 #include "tokenizer/tokenizer.h"
 
@@ -225,8 +229,8 @@ namespace {
 // Turns each token into its piece and joins the pieces as they come.
 class PieceWriter final : public TokenSink {
  public:
-  PieceWriter(const ArabiziDictionary& dictionary, Profile profile, std::string& out)
-      : dictionary_(dictionary), profile_(profile), out_(out) {}
+  PieceWriter(const ArabiziDictionary& dictionary, std::string& out)
+      : dictionary_(dictionary), out_(out) {}
 
   void token(std::string_view text, std::uint64_t, bool is_punct) override {
     if (is_punct) {
@@ -240,11 +244,7 @@ class PieceWriter final : public TokenSink {
       // punctuation character, so the space goes first.
       if (!first_) out_ += ' ';
       first_ = false;
-      // A word with no ASCII character is copied as it stands (Arabic script in a mixed line), and
-      // its runs follow the profile as in normalize_arabic. Words the letter rules spell always
-      // collapse: two Latin letters can spell one Arabic letter twice (iy gives يي, read ي).
-      const bool copies_only = profile_ == Profile::kChat && !has_ascii(text);
-      CollapseWriter writer(out_, copies_only ? Profile::kChat : Profile::kReference);
+      CollapseWriter writer(out_);
       const bool copied = transliterate_word(text, writer);
       writer.finish(/*may_hold_white_space=*/copied);
     }
@@ -259,10 +259,138 @@ class PieceWriter final : public TokenSink {
   }
 
   const ArabiziDictionary& dictionary_;
-  const Profile profile_;
   std::string& out_;
   bool first_ = true;
 };
+
+// The chat profile reads a line's words together (a form French and Darija share is decided by
+// its neighbours), so it gathers the tokens first.
+// A chat line's tokens fit on the stack; a longer text moves them to the heap.
+class TokenList final : public TokenSink {
+ public:
+  void token(std::string_view text, std::uint64_t, bool) override {
+    if (count_ < small_.size()) {
+      small_[count_++] = text;
+      return;
+    }
+    if (large_.empty()) large_.assign(small_.begin(), small_.end());
+    large_.push_back(text);
+    ++count_;
+  }
+  std::span<const std::string_view> texts() const {
+    return large_.empty() ? std::span<const std::string_view>(small_.data(), count_)
+                          : std::span<const std::string_view>(large_);
+  }
+
+ private:
+  std::array<std::string_view, 64> small_;
+  std::vector<std::string_view> large_;
+  std::size_t count_ = 0;
+};
+
+// Appends the text with each malformed byte as U+FFFD, as the letter rules write it.
+void append_well_formed(std::string_view text, std::string& out) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+      ++i;
+    } else {
+      append_utf8(out, next_code_point(text, i));
+    }
+  }
+}
+
+// Whether the token begins with a pictograph, a regional indicator or a skin tone: the first
+// character of an emoji run of the chat tokenizer (a keycap run begins with its digit and is
+// written as a word).
+bool starts_emoji(std::string_view token) {
+  std::size_t i = 0;
+  const char32_t c = next_code_point(token, i);
+  return is_extended_pictographic(c) || (c >= 0x1F1E6 && c <= 0x1F1FF) ||
+         (c >= 0x1F3FB && c <= 0x1F3FF);
+}
+
+// French, English and Spanish words and non-words stay as written; Darija words and names get
+// their chat spelling; numbers and addresses are handled as by the reference, and punctuation too
+// unless it follows a word kept in Latin letters.
+void write_chat_pieces(std::string_view lower, const Knowledge& knowledge, std::string& out) {
+  TokenList list;
+  tokenize_into(lower, Profile::kChat, list);
+  const std::span<const std::string_view> words = list.texts();
+  std::array<LatinWordClass, 64> small;
+  std::array<std::string_view, 64> small_spellings;
+  std::vector<LatinWordClass> large;
+  std::vector<std::string_view> large_spellings;
+  std::span<LatinWordClass> classes(small.data(), std::min(words.size(), small.size()));
+  std::span<std::string_view> spellings(small_spellings.data(), classes.size());
+  if (words.size() > small.size()) {
+    large.resize(words.size());
+    large_spellings.resize(words.size());
+    classes = large;
+    spellings = large_spellings;
+  }
+  classify_latin_words(words, knowledge, classes, spellings);
+  bool first = true;
+  // Words are joined by one space, except an emoji run and the word the text glues it to (zuin😂):
+  // the chat tokenizer cut them apart to read the word, the converted text keeps them together.
+  auto space_before = [&](std::size_t i) {
+    const bool glued = i > 0 && words[i].data() == words[i - 1].data() + words[i - 1].size() &&
+                       (starts_emoji(words[i]) || starts_emoji(words[i - 1]));
+    if (!first && !glued) out += ' ';
+    first = false;
+  };
+  auto put = [&](std::size_t i, std::string_view piece) {
+    if (is_single_punct(piece)) {
+      first = false;
+    } else {
+      space_before(i);
+    }
+    out += piece;
+  };
+  // Punctuation follows the script of the word before it: "ça va?" keeps its "?".
+  bool after_latin = false;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string_view text = words[i];
+    const LatinWordClass word_class = classes[i];
+    const bool latin = stays_latin(word_class);
+    if (is_single_punct(text)) {  // exactly the tokens the tokenizer marks as punctuation
+      put(i, after_latin ? text : arabic_punct(text));
+      continue;
+    }
+    after_latin = latin;
+    // Numbers and addresses have no letter or a character no word has: never Darija or foreign.
+    if ((word_class == LatinWordClass::kNone || word_class == LatinWordClass::kNotAWord) &&
+        kept_as_is(text)) {
+      put(i, text);
+    } else if (latin) {
+      space_before(i);
+      append_well_formed(text, out);
+    } else if (word_class == LatinWordClass::kDarija) {
+      space_before(i);
+      // An ASCII word has no symbols glued to it.
+      const bool plain = static_cast<unsigned char>(text.front()) < 0x80 &&
+                         static_cast<unsigned char>(text.back()) < 0x80;
+      const WordParts parts = plain ? WordParts{{}, text, {}} : split_symbols(text);
+      append_well_formed(parts.before, out);
+      if (spellings[i].empty()) {
+        append_arabizi_spelling(parts.core, knowledge, out);
+      } else {
+        out += spellings[i];
+      }
+      append_well_formed(parts.after, out);
+    } else {
+      // No Latin letter: Arabic script and other text, through the letter rules as they stand. A
+      // word with no ASCII character is copied as it stands (Arabic script in a mixed line), and
+      // its runs follow the chat rule of normalize_arabic (الله stays whole); words the letter
+      // rules spell always collapse: two Latin letters can spell one Arabic letter twice.
+      space_before(i);
+      CollapseWriter writer(out, has_ascii(text) ? Profile::kReference : Profile::kChat);
+      const bool copied = transliterate_word(text, writer);
+      writer.finish(/*may_hold_white_space=*/copied);
+    }
+  }
+}
 
 }  // namespace
 
@@ -282,7 +410,11 @@ std::string arabizi_to_arabic(std::string_view text, const Knowledge& knowledge,
   }
   std::string out;
   out.reserve(text.size() * 2);
-  PieceWriter pieces(knowledge.arabizi, profile, out);
+  if (profile == Profile::kChat) {
+    write_chat_pieces(std::string_view(lower, text.size()), knowledge, out);
+    return out;
+  }
+  PieceWriter pieces(knowledge.arabizi, out);
   tokenize_into(std::string_view(lower, text.size()), profile, pieces);
   return out;
 }

@@ -9,6 +9,8 @@
 namespace lisanet {
 namespace {
 
+constexpr std::string_view kTaMarbuta = "ة";
+
 bool is_number(const Label& label) { return label == kLabelCardinal || label == kLabelDecimal; }
 
 // The context rules for one token that pass 1 left unlabelled. The first rule whose trigger
@@ -121,10 +123,42 @@ class ContextRules {
   std::vector<Label>& labels_;
 };
 
+// A number written in digits or a cardinal word, not one of the words that also mean "a" or
+// "someone".
+bool is_count(const Knowledge& knowledge, std::string_view text) {
+  if (is_number(pattern_label(text))) return true;
+  return (knowledge.semantic_words.bits_of(text) & kCardinalWords) &&
+         !(chat_tables(knowledge).context_words.bits_of(text) & kIndefiniteNumbers);
+}
+
+// Chat reads a fraction word, a unit word and "واحد" as numbers only beside a number: alone,
+// خمس is "five" more often than "a fifth", نص is "text", تمن "price", درجة a degree of anything,
+// and واحد الفيديو is "a video". The label they had from the rules above is dropped there.
+void drop_numbers_without_context(std::span<const std::string_view> texts,
+                                  const Knowledge& knowledge, std::vector<Label>& labels) {
+  const WordLists& context = chat_tables(knowledge).context_words;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const Label label = labels[i];
+    if (!label) continue;
+    std::uint32_t needs = 0;
+    if (*label == kLabelFraction) needs = kFractionWords;
+    if (*label == kLabelMeasure) needs = kUnitWords;
+    const bool indefinite =
+        *label == kLabelCardinal && (context.bits_of(texts[i]) & kIndefiniteNumbers);
+    if (!indefinite && !(needs && (knowledge.semantic_words.bits_of(texts[i]) & needs))) continue;
+    const bool beside_number = (i > 0 && is_count(knowledge, texts[i - 1])) ||
+                               (i + 1 < texts.size() && is_count(knowledge, texts[i + 1]));
+    // The feminine "one" after a feminine noun is the numeral (مجموعة واحدة, one group).
+    const bool agrees =
+        indefinite && i > 0 && texts[i].ends_with(kTaMarbuta) && texts[i - 1].ends_with(kTaMarbuta);
+    if (!beside_number && !agrees) labels[i].reset();
+  }
+}
+
 }  // namespace
 
 std::vector<Label> tag_semantics(std::span<const std::string_view> texts,
-                                 const Knowledge& knowledge, [[maybe_unused]] Profile profile) {
+                                 const Knowledge& knowledge, Profile profile) {
   std::vector<Label> labels;
   labels.reserve(texts.size());
   for (std::string_view text : texts) labels.push_back(pattern_label(text));
@@ -134,6 +168,7 @@ std::vector<Label> tag_semantics(std::span<const std::string_view> texts,
     // A label present now came from pass 1 or from a rule of an earlier token reaching forward.
     if (!labels[i]) rules.apply(i);
   }
+  if (profile == Profile::kChat) drop_numbers_without_context(texts, knowledge, labels);
   return labels;
 }
 

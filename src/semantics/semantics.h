@@ -32,7 +32,8 @@ inline constexpr std::string_view kLabelFraction = "FRACTION";
 using Label = std::optional<std::string_view>;
 
 // One label (or none) per token text, same length and order. The context rules read the word lists
-// of knowledge.semantic_words; the single-token patterns (pattern_label) the shipped ones.
+// of knowledge.semantic_words; the single-token patterns (pattern_label) the shipped ones. In the
+// chat profile a fraction word, a unit word and "واحد" keep their label only beside a number.
 std::vector<Label> tag_semantics(std::span<const std::string_view> texts,
                                  const Knowledge& knowledge, Profile profile);
 

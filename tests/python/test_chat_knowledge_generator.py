@@ -40,6 +40,13 @@ def entry(**fields):
 ENTITIES = "chat/entities_places.json"
 
 
+# Every list of the context words but the last, empty.
+_CONTEXT_LISTS = ", ".join(f'"{name}": []' for name in (
+    "PERSON_TITLES", "NAME_CONNECTORS", "NAME_ANDS", "TITLE_ARTICLES", "KUNYA_WORDS",
+    "KINSHIP_TERMS", "VOCATIVES", "GOD_NAMES", "GOD_ATTRIBUTES", "PLACE_HEADS", "PLACE_NAME_HEADS",
+    "MEDIA_HEADS", "CLUB_HEADS", "PLACE_PREPOSITIONS", "REGNAL_ORDINALS"))
+
+
 @pytest.mark.parametrize("name, text, message", [
     # The header comes first, in its order, and holds non-empty strings.
     (ENTITIES, '[]', "invalid type: array, expected an object with the header fields `about`, "
@@ -123,6 +130,18 @@ ENTITIES = "chat/entities_places.json"
     ("chat/loans.json", document('"words": {"auto": {"lang": "fr", "latin_word": "auto", "category": "c"}}'),
      '"auto" has no Arabic letter at line 1 column 62'),
     ("chat/msa_words.json", document('"words": ["الذي", "الذي"]'), 'duplicate word "الذي" at line 1 column 70'),
+    # The context words: the lists by their names, each word one lower-case token.
+    ("chat/context_words.json", document('"lists": {"TITLES": []}'),
+     "unknown field `TITLES`, expected one of `PERSON_TITLES`, `NAME_CONNECTORS`, `NAME_ANDS`, "
+     "`TITLE_ARTICLES`, `KUNYA_WORDS`, `KINSHIP_TERMS`, `VOCATIVES`, `GOD_NAMES`, `GOD_ATTRIBUTES`, "
+     "`PLACE_HEADS`, `PLACE_NAME_HEADS`, `MEDIA_HEADS`, `CLUB_HEADS`, `PLACE_PREPOSITIONS`, "
+     "`REGNAL_ORDINALS`, `INDEFINITE_NUMBERS` at line 1 column 64"),
+    ("chat/context_words.json", document(f'"lists": {{{_CONTEXT_LISTS}}}'),
+     "missing field `INDEFINITE_NUMBERS` at line 1 column 363"),
+    ("chat/context_words.json", document(f'"lists": {{{_CONTEXT_LISTS}, "INDEFINITE_NUMBERS": ["Wahed"]}}'),
+     '"Wahed" is not in lower case at line 1 column 394'),
+    ("chat/context_words.json", document(f'"lists": {{{_CONTEXT_LISTS}, "INDEFINITE_NUMBERS": ["le roi"]}}'),
+     '"le roi" is not one word: the tokenizer cuts at its spaces or punctuation at line 1 column 395'),
     # Syntax errors still come first and are placed.
     ("chat/msa_words.json", document('"words": ["الذي",]'),
      "syntax error while parsing value - unexpected ']'; expected '[', '{', or a literal at line 1 column 64"),

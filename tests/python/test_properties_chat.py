@@ -9,7 +9,7 @@ import lisanet_tools as tools
 texts = st.text(st.characters(exclude_categories=["Cs"]), max_size=200)
 # Chat words in both scripts, Arabizi with digits, emoji glued to words, addresses and numbers.
 WORDS = ["wach", "nta", "3la", "7ta", "bzaf", "inchallah", "merci", "the", "Casa", "Amine", "l", "f",
-         "واش", "الله", "بزااااف", "ههههه", "سيدي", "محمد", "ف", "الدار", "البيضاء", "😂", "zuin😂",
+         "واش", "الله", "بالرباط", "ياسعيد", "lcasa", "بزااااف", "ههههه", "سيدي", "محمد", "ف", "الدار", "البيضاء", "😂", "zuin😂",
          "❤️", "👍🏽", "🇲🇦", "1️⃣", "ahmed.benali@gmail.com", "https://x.ma/a?b=1", "href=\"http://x.ma\">",
          "www.hespress.com", "06 12 34 56 78", "10:30", "3.5", "50%", "?", "!", "،", "«", "»", ""]
 chat_texts = st.lists(st.sampled_from(WORDS), max_size=25).flatmap(
@@ -67,9 +67,11 @@ def test_ner_tokens_are_the_chat_tokens_and_entities_point_into_the_text(text):
     for e in result["entities"]:
         first, last = e["token_indices"][0], e["token_indices"][-1]
         assert e["token_indices"] == list(range(first, last + 1))
-        assert e["start"] == words[first]["char_offset"]
+        # A proclitic of one or two letters may stay outside the entity (بالرباط: الرباط).
+        clitic = e["start"] - words[first]["char_offset"]
+        assert 0 <= clitic <= 2 and clitic < len(words[first]["text"])
         assert e["end"] == words[last]["char_offset"] + len(words[last]["text"])
-        assert text[e["start"]:e["end"]].startswith(words[first]["text"])
+        assert text[e["start"]:e["end"]].startswith(words[first]["text"][clitic:])
 
 
 @settings(max_examples=200, deadline=None)

@@ -8,6 +8,7 @@ import re
 import httpx
 import pytest
 
+import lisanet_tools as tools
 from lisanet_tools import render
 from serving import Server
 
@@ -54,7 +55,10 @@ def test_the_empty_form(client):
 def test_the_view_is_renders_html_for_the_lines(client, view, mode):
     response = client.post("/", data={"text": f"{ARABIC}\r\n{ARABIZI}\r\n", "view": view})
     assert response.status_code == 200
-    assert render([ARABIC, ARABIZI], mode=mode)._repr_html_() in response.text
+    # The server reads the lines in its default profile, chat.
+    run = tools.run_ner if mode == "ner" else tools.run_codeswitch
+    results = [(line, run(line, profile="chat")) for line in (ARABIC, ARABIZI)]
+    assert render(results, mode=mode)._repr_html_() in response.text
     # The form keeps what was sent, and the chosen view.
     assert f">{ARABIC}\n{ARABIZI}</textarea>" in response.text
     assert f'value="{view}" checked' in response.text
