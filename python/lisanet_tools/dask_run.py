@@ -60,6 +60,7 @@ def run_bag(bag, command: str = "ner", *, labels=None, switches=(), mode=None, f
         switches=tuple(switches),
         mode=mode,
         fields=tuple(fields) if fields is not None else None,
+        profile="reference",  # run_bag's results are lisanet's, as they were before profiles
     )
     check_options(command, options)
     return bag.map_partitions(_records, command, options, field)

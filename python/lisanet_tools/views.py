@@ -296,7 +296,8 @@ def render(text_or_results, mode: str = "ner", title: str | None = None) -> Rend
     of the other mode's kind raises ValueError, anything else TypeError.
     """
     _check_mode(mode)
-    call = COMMANDS[mode].call(Options())
+    # The reference profile, as before profiles: the view checks its tokens against lisanet.tokenize.
+    call = COMMANDS[mode].call(Options(profile="reference"))
     tally: Counter = Counter()
     rows = "".join(_row(mode, where, line, text, result, tally) + "\n"
                    for where, line, text, result in _items(text_or_results, call, mode, tally))

@@ -158,7 +158,7 @@ def test_render_command_writes_the_page(tmp_path):
     src = tmp_path / "chat.txt"
     src.write_bytes(ARABIC.encode() + b"\n\xff\n" + ARABIZI.encode() + b"\n")
     out = tmp_path / "view.html"
-    assert main(["render", str(src), "-o", str(out), "--limit", "0"]) == 1  # the bad line counts
+    assert main(["render", str(src), "-o", str(out), "--limit", "0", "--profile", "reference"]) == 1  # the bad line counts
     page = out.read_text(encoding="utf-8")
     assert page == render([
         {"file": str(src), "line": 1, "text": ARABIC, "result": lisanet.run_ner(ARABIC)},
