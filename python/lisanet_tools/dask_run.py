@@ -39,7 +39,7 @@ def _records(items, command: str, options: Options, field: str) -> list[dict]:
 
 
 def run_bag(bag, command: str = "ner", *, labels=None, switches=(), mode=None, fields=None,
-            field: str = "text"):
+            field: str = "text", profile: str = "chat"):
     """Returns a bag with one record per item of `bag`, in order: for a str item
     {"text": item, "result": ...}; for a dict item its own fields plus "result" (the text is
     read from `field`; a field named "result" or "error" is kept as "input_result", as the
@@ -48,8 +48,11 @@ def run_bag(bag, command: str = "ner", *, labels=None, switches=(), mode=None, f
     Unknown labels, fields, modes or switches raise ValueError before anything runs.
 
     command is a subcommand name of the `lisanet` command (e.g. "ner", "codeswitch", "analyze");
-    labels and switches (names from NER_SWITCHES) apply to "ner", mode and fields to "analyze".
+    labels and switches (names from NER_SWITCHES) apply to "ner", mode and fields to "analyze";
+    profile is "chat" (the default) or "reference" (exactly lisanet's results).
     """
+    if profile not in ("chat", "reference"):
+        raise ValueError(f"profile must be 'chat' or 'reference', not {profile!r}")
     if command not in RECORD_COMMANDS:
         raise ValueError(f"command must be one of {', '.join(RECORD_COMMANDS)}, not {command!r}")
     unknown = set(switches) - set(NER_SWITCHES)
@@ -60,7 +63,7 @@ def run_bag(bag, command: str = "ner", *, labels=None, switches=(), mode=None, f
         switches=tuple(switches),
         mode=mode,
         fields=tuple(fields) if fields is not None else None,
-        profile="reference",  # run_bag's results are lisanet's, as they were before profiles
+        profile=profile,
     )
     check_options(command, options)
     return bag.map_partitions(_records, command, options, field)

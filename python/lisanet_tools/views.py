@@ -164,8 +164,9 @@ def _row(mode: str, where: str, line: int, text: str | None, result, tally: Coun
         tally.update("label:" + t["lang"] for t in result["tokens"])
         shown = " ".join(s["text"] for s in result["spans"])
         body = _codeswitch_line(result)
-        # Read as Arabizi: the tokens are the converted ones, so show what was written too.
-        if [t["token"] for t in result["tokens"]] != [t["text"] for t in lisanet.tokenize(text)]:
+        # Read as Arabizi: some tokens are converted words that the line does not hold, so show
+        # what was written too (whichever profile tokenized the line).
+        if any(t["token"] not in text for t in result["tokens"]):
             body += f"<span class=\"orig\" dir=\"auto\">{html.escape(text)}</span>"
     return f"<li class=\"line\" dir=\"{_direction(shown)}\">{no}{body}</li>"
 
@@ -203,6 +204,11 @@ def _page(mode: str, title: str | None, rows: str, tally: Counter, more: int | N
         f"<div class=\"legend\">{legend}</div>\n<ol>\n{rows or chr(10)}</ol>\n"
     )
     return Rendered(body, title)
+
+
+def _check_profile(profile: str) -> None:
+    if profile not in ("chat", "reference"):
+        raise ValueError(f"profile must be 'chat' or 'reference', not {profile!r}")
 
 
 def _check_mode(mode: str) -> None:
@@ -287,17 +293,21 @@ def _joined(result: dict) -> str:
     return " ".join(t["token"] for t in result["tokens"])
 
 
-def render(text_or_results, mode: str = "ner", title: str | None = None) -> Rendered:
+def render(text_or_results, mode: str = "ner", title: str | None = None, *,
+           profile: str = "chat") -> Rendered:
     """Renders lines with their entities (mode "ner") or language spans (mode "codeswitch").
 
     text_or_results: a str (one item per line), or an iterable of str, of (text, result) pairs,
     of records written by the `lisanet` command, or of results of run_ner / run_codeswitch.
     None and NaN items (gaps in a pandas Series) are skipped and counted on the page; a result
     of the other mode's kind raises ValueError, anything else TypeError.
+
+    profile: the profile that analyses str items, "chat" (the default) or "reference" (exactly
+    lisanet's results); results given with their texts are drawn as they are.
     """
     _check_mode(mode)
-    # The reference profile, as before profiles: the view checks its tokens against lisanet.tokenize.
-    call = COMMANDS[mode].call(Options(profile="reference"))
+    _check_profile(profile)
+    call = COMMANDS[mode].call(Options(profile=profile))
     tally: Counter = Counter()
     rows = "".join(_row(mode, where, line, text, result, tally) + "\n"
                    for where, line, text, result in _items(text_or_results, call, mode, tally))

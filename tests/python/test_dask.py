@@ -2,6 +2,7 @@
 import json
 
 import lisanet
+import lisanet_tools
 import pytest
 
 from lisanet_tools import inputs
@@ -50,17 +51,25 @@ def test_dask_address_that_answers_nothing_is_a_usage_error(tmp_path, capsys, mo
     assert "cannot connect" in capsys.readouterr().err
 
 
-def test_run_bag_maps_partitions_in_order(cluster):
+@pytest.mark.parametrize("profile, run_ner", [
+    (None, lambda text, labels: lisanet_tools.run_ner(text, labels)),  # the chat profile by default
+    ("reference", lisanet.run_ner),
+])
+def test_run_bag_maps_partitions_in_order(cluster, profile, run_ner):
     from lisanet_tools import run_bag
 
     items = [LINES[i % 4] for i in range(40)] + [{"text": "wach", "id": 1}, {"id": 2}]
+    options = {"profile": profile} if profile else {}
     with distributed.Client(cluster) as client:
-        got = run_bag(dask_bag.from_sequence(items, npartitions=5), "ner", labels=["PERSON"]).compute()
-    assert got[:40] == [{"text": t, "result": lisanet.run_ner(t, ["PERSON"])} for t in items[:40]]
-    assert got[40:] == [{"text": "wach", "id": 1, "result": lisanet.run_ner("wach", ["PERSON"])},
+        got = run_bag(dask_bag.from_sequence(items, npartitions=5), "ner", labels=["PERSON"],
+                      **options).compute()
+    assert got[:40] == [{"text": t, "result": run_ner(t, ["PERSON"])} for t in items[:40]]
+    assert got[40:] == [{"text": "wach", "id": 1, "result": run_ner("wach", ["PERSON"])},
                         {"id": 2, "error": "not a str or a dict with a str field 'text'"}]
     with pytest.raises(ValueError, match="command"):
         run_bag(dask_bag.from_sequence([]), "pos")
+    with pytest.raises(ValueError, match="profile"):
+        run_bag(dask_bag.from_sequence([]), "ner", profile="chatty")
 
 
 def test_run_bag_keeps_an_input_field_named_result_as_the_command_does(tmp_path, capsys):

@@ -4,6 +4,7 @@ import os
 import re
 
 import lisanet
+import lisanet_tools
 import pytest
 
 from lisanet_tools import render
@@ -45,7 +46,7 @@ def test_lines_read_right_to_left_where_arabic(mode):
 
 
 def test_every_entity_is_a_mark_with_its_label_over_its_own_text():
-    result = lisanet.run_ner(ARABIC)
+    result = lisanet_tools.run_ner(ARABIC)  # render reads text in the chat profile by default
     assert len(result["entities"]) >= 2
     found = marks(render([ARABIC]).html)
     assert [(label, text, shown) for label, text, shown in found] == [
@@ -59,11 +60,11 @@ def test_every_entity_is_a_mark_with_its_label_over_its_own_text():
 
 def test_language_spans_get_a_legend_and_summary():
     page = render([ARABIC, ARABIZI], mode="codeswitch").html
-    langs = [t["lang"] for text in (ARABIC, ARABIZI) for t in lisanet.run_codeswitch(text)["tokens"]]
+    langs = [t["lang"] for text in (ARABIC, ARABIZI) for t in lisanet_tools.run_codeswitch(text)["tokens"]]
     assert f"2 lines, {len(langs)} tokens" in page
     assert f"darija {langs.count('darija')}" in page
     spans = re.findall(r'<span class="cs" data-lang="(\w+)"', page)
-    assert spans == [s["lang"] for text in (ARABIC, ARABIZI) for s in lisanet.run_codeswitch(text)["spans"]]
+    assert spans == [s["lang"] for text in (ARABIC, ARABIZI) for s in lisanet_tools.run_codeswitch(text)["spans"]]
 
 
 @pytest.mark.parametrize(
@@ -187,3 +188,11 @@ def test_render_command_stops_at_its_limit_across_chunks(tmp_path, monkeypatch, 
         assert main(["render", str(src), "-o", str(out), "--limit", limit]) == 0
         page = out.read_text(encoding="utf-8")
         assert capsys.readouterr().err == "" and "longer input" not in page and "12 lines," in page
+
+
+def test_render_reads_text_in_the_chat_profile_unless_told():
+    line = "ghadi nmchi l Agadir m3a Amine nhar mardi"
+    assert ("LOC", "Agadir", "LOC") in marks(render(line)._repr_html_())
+    assert marks(render(line, profile="reference")._repr_html_()) == []
+    with pytest.raises(ValueError, match="profile"):
+        render(line, profile="chatty")

@@ -4,6 +4,7 @@ import shutil
 from pathlib import Path
 
 import lisanet
+import lisanet_tools
 import pytest
 
 from lisanet_tools import render
@@ -70,7 +71,8 @@ def test_every_entity_mark_is_visible_with_its_label(browser, tmp_path):
     from selenium.webdriver.common.by import By
 
     show(browser, tmp_path, "ner")
-    expected = [e["entity_type"] for line in LINES for e in lisanet.run_ner(line)["entities"]]
+    # The page reads its lines in the chat profile, render's default.
+    expected = [e["entity_type"] for line in LINES for e in lisanet_tools.run_ner(line)["entities"]]
     marks = browser.find_elements(By.CSS_SELECTOR, "mark.ent")
     assert [m.get_attribute("data-label") for m in marks] == expected
     for mark in marks:
