@@ -405,6 +405,17 @@ struct AmbiguousLatin {
   std::uint8_t other = 0;                  // bit 1 << language: a word of that language too
 };
 
+// Everything the chat lists say about one lower-case Latin-script word, found with one probe of
+// ChatKnowledge::latin_index: the word's position in each of the three tables that may hold it
+// (kNotListed when it is not there), so a word is read with one hash and one look at a slot
+// instead of one per table.
+struct LatinEntry {
+  static constexpr std::uint32_t kNotListed = 0xFFFFFFFF;
+  std::uint32_t word = kNotListed;       // in latin_words.values()
+  std::uint32_t ambiguous = kNotListed;  // in ambiguous_latin.values()
+  std::uint32_t spelling = kNotListed;   // in arabizi.words().values()
+};
+
 // A word of the ranked Darija list (darija_words.json).
 struct DarijaWord {
   std::uint32_t rank;  // 1-based position in the list, most frequent first
@@ -447,6 +458,25 @@ struct ChatKnowledge {
   // context_words.json: the words around a name or a number that decide whether one is meant
   // (bits: ContextWord).
   WordLists context_words;
+  // Every key of latin_words, ambiguous_latin and arabizi, with its place in each (built from
+  // them, so it never disagrees with them).
+  StringTable<LatinEntry> latin_index;
+
+  // What the three tables hold for `word`, with one probe. Null members: not in that table.
+  struct LatinLookup {
+    const LatinWord* word = nullptr;
+    const AmbiguousLatin* ambiguous = nullptr;
+    const std::string_view* spelling = nullptr;
+  };
+  LatinLookup look_up_latin(std::string_view word) const {
+    const LatinEntry* entry = latin_index.find(word);
+    if (entry == nullptr) return {};
+    return {entry->word == LatinEntry::kNotListed ? nullptr : &latin_words.values()[entry->word],
+            entry->ambiguous == LatinEntry::kNotListed ? nullptr
+                                                       : &ambiguous_latin.values()[entry->ambiguous],
+            entry->spelling == LatinEntry::kNotListed ? nullptr
+                                                      : &arabizi.words().values()[entry->spelling]};
+  }
 };
 
 // Everything the stages know, as one immutable value. The members are in the order of the

@@ -200,9 +200,11 @@ OwnReading read_alone(std::string_view raw, Shape shape, bool has_digit,
   const ChatKnowledge& chat = chat_tables(knowledge);
   std::array<char, 96> buffer;
   const std::string_view w = squeeze(raw, buffer);
+  // One probe tells what every chat list holds for the word.
+  const ChatKnowledge::LatinLookup found = chat.look_up_latin(w);
   // A word with a digit 2..9 in it is in no foreign list (3la, 7ta).
-  const LatinWord* listed = has_digit ? nullptr : chat.latin_words.find(w);
-  if (listed == nullptr && !has_digit && w != raw) listed = chat.latin_words.find(raw);
+  const LatinWord* listed = has_digit ? nullptr : found.word;
+  if (listed == nullptr && !has_digit && w != raw) listed = chat.look_up_latin(raw).word;
   if (shape == Shape::kAccented) {
     return listed != nullptr ? decided(kForeignClasses[best_language(*listed)])
                              : decided(LatinWordClass::kNotAWord);
@@ -211,7 +213,7 @@ OwnReading read_alone(std::string_view raw, Shape shape, bool has_digit,
   const std::uint8_t foreign = listed != nullptr ? language_bits(*listed) : 0;
   const std::uint8_t best = listed != nullptr ? 1u << best_language(*listed) : 0;
   // Only a listed word can be ambiguous with another language.
-  const AmbiguousLatin* ambiguous = listed != nullptr ? chat.ambiguous_latin.find(w) : nullptr;
+  const AmbiguousLatin* ambiguous = listed != nullptr ? found.ambiguous : nullptr;
   if (ambiguous != nullptr) {
     const std::uint8_t bits = ambiguous->other | (ambiguous->darija ? kDarijaBit : 0);
     const std::string_view darija = ambiguous->darija.value_or(std::string_view());
@@ -223,7 +225,7 @@ OwnReading read_alone(std::string_view raw, Shape shape, bool has_digit,
       return undecided(bits, likeliest, darija);
     }
   }
-  const std::string_view* spelling = chat.arabizi.find(w);
+  const std::string_view* spelling = found.spelling;
   if (spelling == nullptr) spelling = knowledge.arabizi.find(w);
   const bool darija_form = spelling != nullptr;
   if (listed != nullptr) {
@@ -653,14 +655,13 @@ void append_arabizi_spelling(std::string_view raw, const Knowledge& knowledge, s
   std::array<char, 96> buffer;
   const std::string_view w = squeeze(raw, buffer);
   for (const std::string_view form : {w, raw}) {
-    if (const std::string_view* spelling = chat.arabizi.find(form)) {
+    const std::string_view* spelling = chat.look_up_latin(form).spelling;
+    if (spelling == nullptr) spelling = knowledge.arabizi.find(form);
+    if (spelling != nullptr) {
       out += *spelling;
       return;
     }
-    if (const std::string_view* spelling = knowledge.arabizi.find(form)) {
-      out += *spelling;
-      return;
-    }
+    if (w == raw) break;  // nothing was squeezed: the same word
   }
   std::array<Unit, 24> units;
   std::size_t count = 0;
