@@ -572,6 +572,8 @@ bool cut_units(std::string_view w, std::array<Unit, N>& units, std::size_t& coun
 // spelling: a bounded amount of work per word.
 constexpr std::size_t kMaxCandidates = 16;
 constexpr std::uint32_t kMaxDeviations = 3;
+// Darija word bands run from 1 (most frequent) to 5.
+constexpr std::uint32_t kMostFrequentBand = 1;
 
 struct Best {
   std::array<std::uint8_t, 24> choice{};
@@ -584,12 +586,13 @@ class CandidateSearch {
       : units_(units), chat_(chat_tables(knowledge)) {}
 
   // The likeliest spelling first, then those with one other choice, then two, then three, so
-  // that the few candidates tried are the ones closest to the letters written.
+  // that the few candidates tried are the ones closest to the letters written. A word of the
+  // most frequent band ends the search: every later candidate is further from the letters.
   void run(Best& best) {
     best_ = &best;
     for (std::uint32_t deviations = 0; deviations <= kMaxDeviations; ++deviations) {
       choose(0, deviations, deviations);
-      if (probes_ >= kMaxCandidates) break;
+      if (probes_ >= kMaxCandidates || (best.key >> 24) == kMostFrequentBand) break;
     }
   }
 
@@ -613,10 +616,22 @@ class CandidateSearch {
 
   void probe(std::uint32_t deviations) {
     ++probes_;
+    std::size_t size = 0;
+    for (std::size_t u = 0; u < units_.size(); ++u) size += units_[u].options[choice_[u]].size();
+    if (size > buffer_.size()) return;
+    // Most candidates are no word: the list's filter answers from their first bytes and size,
+    // before the rest is written.
+    constexpr std::size_t kStart = 8;
     std::size_t length = 0;
-    for (std::size_t u = 0; u < units_.size(); ++u) {
+    std::size_t u = 0;
+    for (; u < units_.size() && length < kStart; ++u) {
       const std::string_view piece = units_[u].options[choice_[u]];
-      if (length + piece.size() > buffer_.size()) return;
+      piece.copy(buffer_.data() + length, piece.size());
+      length += piece.size();
+    }
+    if (!chat_.darija_words.may_hold(std::string_view(buffer_.data(), length), size)) return;
+    for (; u < units_.size(); ++u) {
+      const std::string_view piece = units_[u].options[choice_[u]];
       piece.copy(buffer_.data() + length, piece.size());
       length += piece.size();
     }
@@ -650,19 +665,24 @@ std::uint32_t darija_band(std::string_view w, const Knowledge& knowledge) {
 
 }  // namespace
 
-void append_arabizi_spelling(std::string_view raw, const Knowledge& knowledge, std::string& out) {
+namespace {
+
+// The dictionaries' spelling of the word, or of the word as written when its stretched letters
+// were squeezed, or the spelling rules'. `squeezed_probed`: the caller already knows the
+// dictionaries have no spelling of the squeezed word.
+void append_spelling(std::string_view raw, bool squeezed_probed, const Knowledge& knowledge,
+                     std::string& out) {
   const ChatKnowledge& chat = chat_tables(knowledge);
   std::array<char, 96> buffer;
   const std::string_view w = squeeze(raw, buffer);
-  for (const std::string_view form : {w, raw}) {
+  auto append_listed = [&](std::string_view form) {
     const std::string_view* spelling = chat.look_up_latin(form).spelling;
     if (spelling == nullptr) spelling = knowledge.arabizi.find(form);
-    if (spelling != nullptr) {
-      out += *spelling;
-      return;
-    }
-    if (w == raw) break;  // nothing was squeezed: the same word
-  }
+    if (spelling != nullptr) out += *spelling;
+    return spelling != nullptr;
+  };
+  if (!squeezed_probed && append_listed(w)) return;
+  if (w.data() != raw.data() && append_listed(raw)) return;
   std::array<Unit, 24> units;
   std::size_t count = 0;
   if (!cut_units(w, units, count)) {
@@ -688,6 +708,21 @@ void append_arabizi_spelling(std::string_view raw, const Knowledge& knowledge, s
   Best best;
   CandidateSearch(span, knowledge).run(best);
   for (std::size_t u = 0; u < count; ++u) out += span[u].options[best.choice[u]];
+}
+
+}  // namespace
+
+void append_arabizi_spelling(std::string_view word, const Knowledge& knowledge, std::string& out) {
+  append_spelling(word, /*squeezed_probed=*/false, knowledge, out);
+}
+
+void append_darija_spelling(std::string_view word, std::string_view dictionary_spelling,
+                            const Knowledge& knowledge, std::string& out) {
+  if (!dictionary_spelling.empty()) {
+    out += dictionary_spelling;
+    return;
+  }
+  append_spelling(word, /*squeezed_probed=*/true, knowledge, out);
 }
 
 }  // namespace lisanet
