@@ -535,10 +535,11 @@ bool cut_units(std::string_view w, std::array<Unit, N>& units, std::size_t& coun
       continue;
     }
     if (i + 1 < w.size()) {
-      const std::string_view pair = w.substr(i, 2);
       const Digraph* digraph = nullptr;
-      for (const Digraph& d : kDigraphUnits) {
-        if (d.letters == pair) digraph = &d;
+      if (w[i + 1] == 'h') {  // every digraph ends in h: most letters need no search
+        for (const Digraph& d : kDigraphUnits) {
+          if (d.letters[0] == c) digraph = &d;
+        }
       }
       if (digraph != nullptr) {
         if (!push(digraph->unit)) return false;
@@ -590,6 +591,7 @@ class CandidateSearch {
   // most frequent band ends the search: every later candidate is further from the letters.
   void run(Best& best) {
     best_ = &best;
+    for (const Unit& unit : units_) size_ += unit.options[0].size();
     for (std::uint32_t deviations = 0; deviations <= kMaxDeviations; ++deviations) {
       choose(0, deviations, deviations);
       if (probes_ >= kMaxCandidates || (best.key >> 24) == kMostFrequentBand) break;
@@ -608,7 +610,9 @@ class CandidateSearch {
       for (std::uint8_t k = 1; k < units_[u].count; ++k) {
         if (probes_ >= kMaxCandidates) return;
         choice_[u] = k;
+        size_ = size_ - units_[u].options[0].size() + units_[u].options[k].size();
         choose(u + 1, left - 1, deviations);
+        size_ = size_ - units_[u].options[k].size() + units_[u].options[0].size();
         choice_[u] = 0;
       }
     }
@@ -616,8 +620,7 @@ class CandidateSearch {
 
   void probe(std::uint32_t deviations) {
     ++probes_;
-    std::size_t size = 0;
-    for (std::size_t u = 0; u < units_.size(); ++u) size += units_[u].options[choice_[u]].size();
+    const std::size_t size = size_;
     if (size > buffer_.size()) return;
     // Most candidates are no word: the list's filter answers from their first bytes and size,
     // before the rest is written.
@@ -650,6 +653,7 @@ class CandidateSearch {
   const ChatKnowledge& chat_;
   std::array<char, 160> buffer_;
   std::array<std::uint8_t, 24> choice_{};
+  std::size_t size_ = 0;  // the byte length of the spelling the choices make
   std::size_t probes_ = 0;
   Best* best_ = nullptr;
 };
