@@ -393,12 +393,14 @@ constexpr std::string_view kWaw = "\u0648";
 constexpr std::string_view kArticle = "\u0627\u0644";
 constexpr std::string_view kNothing = "";
 
-Unit one(std::string_view a) { return {{a}, 1}; }
-Unit two(std::string_view a, std::string_view b) { return {{a, b}, 2}; }
-Unit three(std::string_view a, std::string_view b, std::string_view c) { return {{a, b, c}, 3}; }
+constexpr Unit one(std::string_view a) { return {{a}, 1}; }
+constexpr Unit two(std::string_view a, std::string_view b) { return {{a, b}, 2}; }
+constexpr Unit three(std::string_view a, std::string_view b, std::string_view c) {
+  return {{a, b, c}, 3};
+}
 
-// The spellings of one consonant letter or digit; nothing for a character without one.
-std::optional<Unit> consonant_unit(char c) {
+// The spellings of one consonant letter or digit; none (count 0) for a character without one.
+constexpr Unit consonant_spellings(char c) {
   switch (c) {
     case 'b': case 'p': return one("\u0628");
     case 'c': return two("\u0643", "\u0633");
@@ -427,8 +429,22 @@ std::optional<Unit> consonant_unit(char c) {
     case '7': return one("\u062D");
     case '8': return one("\u0642");
     case '9': return one("\u0642");
-    default: return std::nullopt;
+    default: return {};
   }
+}
+
+// The same as a table by ASCII code, read for every letter of every word.
+constexpr std::array<Unit, 128> kConsonantUnits = [] {
+  std::array<Unit, 128> units{};
+  for (std::size_t c = 0; c < units.size(); ++c) units[c] = consonant_spellings(static_cast<char>(c));
+  return units;
+}();
+
+// The spellings of one consonant letter or digit; null for a character without one.
+const Unit* consonant_unit(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b < kConsonantUnits.size() && kConsonantUnits[b].count != 0 ? &kConsonantUnits[b]
+                                                                     : nullptr;
 }
 
 // What follows the h of the pronouns "her", "them", "him" at the end of a word (ta3ha, dialhom).
@@ -547,7 +563,7 @@ bool cut_units(std::string_view w, std::array<Unit, N>& units, std::size_t& coun
         continue;
       }
       if (w[i + 1] == c) {  // a doubled consonant is one letter (its shadda is not written)
-        const std::optional<Unit> unit = consonant_unit(c);
+        const Unit* unit = consonant_unit(c);
         if (!unit) return false;
         if (!push(*unit)) return false;
         i += 2;
@@ -561,7 +577,7 @@ bool cut_units(std::string_view w, std::array<Unit, N>& units, std::size_t& coun
       ++i;
       continue;
     }
-    const std::optional<Unit> unit = consonant_unit(c);
+    const Unit* unit = consonant_unit(c);
     if (!unit) return false;
     if (!push(*unit)) return false;
     ++i;
@@ -699,7 +715,7 @@ void append_spelling(std::string_view raw, bool squeezed_probed, const Knowledge
       }
       if (is_vowel(static_cast<char>(c))) {
         out += c == 'a' ? kAlef : (c == 'o' || c == 'u') ? kWaw : kYeh;
-      } else if (const std::optional<Unit> unit = consonant_unit(static_cast<char>(c))) {
+      } else if (const Unit* unit = consonant_unit(static_cast<char>(c))) {
         out += unit->options[0];
       } else {
         out += static_cast<char>(c);
