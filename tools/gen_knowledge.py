@@ -288,6 +288,24 @@ class Output:
         self._gazetteers: GazetteerIndex | None = None
         self._chat_gazetteer: ChatGazetteerIndex | None = None
         self._latin_words: LatinWordIndex | None = None
+        # Each key of the chat tables of Latin-script words: its index in latin_words,
+        # ambiguous_latin and arabizi (None where absent), in the order first seen.
+        self.latin_entries: dict[str, list[int | None]] = {}
+
+    def add_latin_keys(self, keys: list[str], table: int) -> None:
+        """Records that keys[i] is at index i of one of the three tables (0, 1 or 2)."""
+        for i, key in enumerate(keys):
+            self.latin_entries.setdefault(key, [None, None, None])[table] = i
+
+    def latin_index_member(self) -> str:
+        """The table that finds a Latin word's place in all three tables with one probe."""
+        none = "LatinEntry::kNotListed"
+        self.lines.append("// {word, ambiguous, spelling}: indices in the three tables above")
+        self.table("kChatLatinIndex", list(self.latin_entries), "LatinEntry",
+                   ["{" + ", ".join(none if i is None else str(i) for i in places) + "}"
+                    for places in self.latin_entries.values()])
+        self.counts.append(f"{len(self.latin_entries)} Latin words in the index of the three.")
+        return "kChatLatinIndex"
 
     def table(self, name: str, keys: list[str], value_type: str, values: list[str]) -> None:
         """One StringTable: keys[i] maps to values[i]."""
@@ -339,6 +357,8 @@ class Output:
         members = {name: member() if callable(member) else member
                    for name, member in self.members.items()}
         chat_part = self.part == CHAT
+        if chat_part:
+            members["latin_index"] = self.latin_index_member()
         source, tables = ("data/chat/", "chat_knowledge_tables.cc") if chat_part else (
             "data/", "knowledge_tables.cc")
         value = (["constexpr ChatKnowledge kShippedChat{",
@@ -709,6 +729,7 @@ class LatinWordIndex:
 
     def member(self, out: Output) -> str:
         words = list(self.ranks)
+        out.add_latin_keys(words, 0)
         out.lines.append("// {{rank in fr, en, es}, chat_forms, apostrophe_parts}")
         out.table("kChatLatinWord", words, "LatinWord",
                   [f"{{{{{', '.join(map(str, self.ranks[w]))}}}, {self.chat_forms.get(w, 0)}, "
@@ -733,12 +754,14 @@ def emit_ambiguous_latin(forms: list[chat.Ambiguous], out: Output) -> None:
         values.append(f"{{{darija}, {bits}}}")
     out.lines.append("// {darija, other}")
     out.table("kChatAmbiguous", [f.word for f in forms], "AmbiguousLatin", values)
+    out.add_latin_keys([f.word for f in forms], 1)
     out.members["ambiguous_latin"] = "kChatAmbiguous"
     out.counts.append(f"{len(forms)} ambiguous Latin forms.")
 
 
 def emit_chat_arabizi(words: dict[str, str], out: Output) -> None:
     out.table("kChatArabizi", list(words), "std::string_view", [cpp_string(s) for s in words.values()])
+    out.add_latin_keys(list(words), 2)
     out.members["arabizi"] = "ArabiziDictionary(kChatArabizi)"
     out.counts.append(f"{len(words)} chat Arabizi words.")
 

@@ -103,11 +103,7 @@ CodeSwitchResult identify_chat_languages(std::string_view phrase, const Knowledg
     const WordParts parts = split_symbols(words[i]);
     spelling.assign(parts.before);
     const std::size_t core = spelling.size();
-    if (dictionary_spellings[i].empty()) {
-      append_arabizi_spelling(parts.core, knowledge, spelling);
-    } else {
-      spelling += dictionary_spellings[i];
-    }
+    append_darija_spelling(parts.core, dictionary_spellings[i], knowledge, spelling);
     WordAnalysis& reading = readings.emplace_back(
         lookup_word(knowledge, kChat, std::string_view(spelling).substr(core),
                     options.disable_lexicon, options.disable_morphology));

@@ -29,18 +29,21 @@ constexpr std::uint64_t fnv1a(std::string_view s) {
 }
 
 // The filter bit of a key: its length and first eight bytes (as a little-endian number), mixed;
-// a table takes as many of the top bits as its filter needs.
-inline std::uint64_t filter_hash(std::string_view key) {
+// a table takes as many of the top bits as its filter needs. `start` holds at least the key's
+// first eight bytes (all of it when shorter), so a caller that builds a key can test the filter
+// before writing the rest.
+inline std::uint64_t filter_hash(std::string_view start, std::size_t size) {
   std::uint64_t head = 0;
-  if (std::endian::native == std::endian::little && key.size() >= sizeof head) {
-    std::memcpy(&head, key.data(), sizeof head);  // a fixed size: one load, no call
+  if (std::endian::native == std::endian::little && start.size() >= sizeof head) {
+    std::memcpy(&head, start.data(), sizeof head);  // a fixed size: one load, no call
   } else {
-    for (std::size_t i = 0; i < key.size() && i < sizeof head; ++i) {
-      head |= std::uint64_t{static_cast<unsigned char>(key[i])} << (8 * i);
+    for (std::size_t i = 0; i < start.size() && i < sizeof head; ++i) {
+      head |= std::uint64_t{static_cast<unsigned char>(start[i])} << (8 * i);
     }
   }
-  return (head ^ (key.size() * 0x9E3779B97F4A7C15u)) * 0xBF58476D1CE4E5B9u;
+  return (head ^ (size * 0x9E3779B97F4A7C15u)) * 0xBF58476D1CE4E5B9u;
 }
+inline std::uint64_t filter_hash(std::string_view key) { return filter_hash(key, key.size()); }
 
 // A slot that holds no key.
 inline constexpr std::uint32_t kEmptySlot = 0xFFFFFFFF;
@@ -67,11 +70,17 @@ class StringTable {
         filter_shift_(64 - std::countr_zero(filter.size() * 64)),
         longest_(longest) {}
 
+  // Whether a key of `size` bytes that starts with `start` (its first eight bytes, or all of it)
+  // may be here: false when find() would miss without looking further.
+  bool may_hold(std::string_view start, std::size_t size) const {
+    if (size > longest_ || slots_.empty()) return false;
+    const std::uint64_t bit = filter_hash(start, size) >> filter_shift_;
+    return ((filter_[bit / 64] >> (bit % 64)) & 1) != 0;
+  }
+
   // The value of exactly this key (byte for byte), or null. No allocation.
   const Value* find(std::string_view key) const {
-    if (key.size() > longest_ || slots_.empty()) return nullptr;
-    const std::uint64_t bit = filter_hash(key) >> filter_shift_;
-    if (((filter_[bit / 64] >> (bit % 64)) & 1) == 0) return nullptr;
+    if (!may_hold(key, key.size())) return nullptr;
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t s = fnv1a(key) & mask;; s = (s + 1) & mask) {
       const std::uint32_t index = slots_[s];
@@ -405,6 +414,17 @@ struct AmbiguousLatin {
   std::uint8_t other = 0;                  // bit 1 << language: a word of that language too
 };
 
+// Everything the chat lists say about one lower-case Latin-script word, found with one probe of
+// ChatKnowledge::latin_index: the word's position in each of the three tables that may hold it
+// (kNotListed when it is not there), so a word is read with one hash and one look at a slot
+// instead of one per table.
+struct LatinEntry {
+  static constexpr std::uint32_t kNotListed = 0xFFFFFFFF;
+  std::uint32_t word = kNotListed;       // in latin_words.values()
+  std::uint32_t ambiguous = kNotListed;  // in ambiguous_latin.values()
+  std::uint32_t spelling = kNotListed;   // in arabizi.words().values()
+};
+
 // A word of the ranked Darija list (darija_words.json).
 struct DarijaWord {
   std::uint32_t rank;  // 1-based position in the list, most frequent first
@@ -447,6 +467,25 @@ struct ChatKnowledge {
   // context_words.json: the words around a name or a number that decide whether one is meant
   // (bits: ContextWord).
   WordLists context_words;
+  // Every key of latin_words, ambiguous_latin and arabizi, with its place in each (built from
+  // them, so it never disagrees with them).
+  StringTable<LatinEntry> latin_index;
+
+  // What the three tables hold for `word`, with one probe. Null members: not in that table.
+  struct LatinLookup {
+    const LatinWord* word = nullptr;
+    const AmbiguousLatin* ambiguous = nullptr;
+    const std::string_view* spelling = nullptr;
+  };
+  LatinLookup look_up_latin(std::string_view word) const {
+    const LatinEntry* entry = latin_index.find(word);
+    if (entry == nullptr) return {};
+    return {entry->word == LatinEntry::kNotListed ? nullptr : &latin_words.values()[entry->word],
+            entry->ambiguous == LatinEntry::kNotListed ? nullptr
+                                                       : &ambiguous_latin.values()[entry->ambiguous],
+            entry->spelling == LatinEntry::kNotListed ? nullptr
+                                                      : &arabizi.words().values()[entry->spelling]};
+  }
 };
 
 // Everything the stages know, as one immutable value. The members are in the order of the

@@ -373,11 +373,7 @@ void write_chat_pieces(std::string_view lower, const Knowledge& knowledge, std::
                          static_cast<unsigned char>(text.back()) < 0x80;
       const WordParts parts = plain ? WordParts{{}, text, {}} : split_symbols(text);
       append_well_formed(parts.before, out);
-      if (spellings[i].empty()) {
-        append_arabizi_spelling(parts.core, knowledge, out);
-      } else {
-        out += spellings[i];
-      }
+      append_darija_spelling(parts.core, spellings[i], knowledge, out);
       append_well_formed(parts.after, out);
     } else {
       // No Latin letter: Arabic script and other text, through the letter rules as they stand. A

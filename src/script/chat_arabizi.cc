@@ -200,9 +200,11 @@ OwnReading read_alone(std::string_view raw, Shape shape, bool has_digit,
   const ChatKnowledge& chat = chat_tables(knowledge);
   std::array<char, 96> buffer;
   const std::string_view w = squeeze(raw, buffer);
+  // One probe tells what every chat list holds for the word.
+  const ChatKnowledge::LatinLookup found = chat.look_up_latin(w);
   // A word with a digit 2..9 in it is in no foreign list (3la, 7ta).
-  const LatinWord* listed = has_digit ? nullptr : chat.latin_words.find(w);
-  if (listed == nullptr && !has_digit && w != raw) listed = chat.latin_words.find(raw);
+  const LatinWord* listed = has_digit ? nullptr : found.word;
+  if (listed == nullptr && !has_digit && w != raw) listed = chat.look_up_latin(raw).word;
   if (shape == Shape::kAccented) {
     return listed != nullptr ? decided(kForeignClasses[best_language(*listed)])
                              : decided(LatinWordClass::kNotAWord);
@@ -211,7 +213,7 @@ OwnReading read_alone(std::string_view raw, Shape shape, bool has_digit,
   const std::uint8_t foreign = listed != nullptr ? language_bits(*listed) : 0;
   const std::uint8_t best = listed != nullptr ? 1u << best_language(*listed) : 0;
   // Only a listed word can be ambiguous with another language.
-  const AmbiguousLatin* ambiguous = listed != nullptr ? chat.ambiguous_latin.find(w) : nullptr;
+  const AmbiguousLatin* ambiguous = listed != nullptr ? found.ambiguous : nullptr;
   if (ambiguous != nullptr) {
     const std::uint8_t bits = ambiguous->other | (ambiguous->darija ? kDarijaBit : 0);
     const std::string_view darija = ambiguous->darija.value_or(std::string_view());
@@ -223,7 +225,7 @@ OwnReading read_alone(std::string_view raw, Shape shape, bool has_digit,
       return undecided(bits, likeliest, darija);
     }
   }
-  const std::string_view* spelling = chat.arabizi.find(w);
+  const std::string_view* spelling = found.spelling;
   if (spelling == nullptr) spelling = knowledge.arabizi.find(w);
   const bool darija_form = spelling != nullptr;
   if (listed != nullptr) {
@@ -391,12 +393,14 @@ constexpr std::string_view kWaw = "\u0648";
 constexpr std::string_view kArticle = "\u0627\u0644";
 constexpr std::string_view kNothing = "";
 
-Unit one(std::string_view a) { return {{a}, 1}; }
-Unit two(std::string_view a, std::string_view b) { return {{a, b}, 2}; }
-Unit three(std::string_view a, std::string_view b, std::string_view c) { return {{a, b, c}, 3}; }
+constexpr Unit one(std::string_view a) { return {{a}, 1}; }
+constexpr Unit two(std::string_view a, std::string_view b) { return {{a, b}, 2}; }
+constexpr Unit three(std::string_view a, std::string_view b, std::string_view c) {
+  return {{a, b, c}, 3};
+}
 
-// The spellings of one consonant letter or digit; nothing for a character without one.
-std::optional<Unit> consonant_unit(char c) {
+// The spellings of one consonant letter or digit; none (count 0) for a character without one.
+constexpr Unit consonant_spellings(char c) {
   switch (c) {
     case 'b': case 'p': return one("\u0628");
     case 'c': return two("\u0643", "\u0633");
@@ -425,8 +429,22 @@ std::optional<Unit> consonant_unit(char c) {
     case '7': return one("\u062D");
     case '8': return one("\u0642");
     case '9': return one("\u0642");
-    default: return std::nullopt;
+    default: return {};
   }
+}
+
+// The same as a table by ASCII code, read for every letter of every word.
+constexpr std::array<Unit, 128> kConsonantUnits = [] {
+  std::array<Unit, 128> units{};
+  for (std::size_t c = 0; c < units.size(); ++c) units[c] = consonant_spellings(static_cast<char>(c));
+  return units;
+}();
+
+// The spellings of one consonant letter or digit; null for a character without one.
+const Unit* consonant_unit(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b < kConsonantUnits.size() && kConsonantUnits[b].count != 0 ? &kConsonantUnits[b]
+                                                                     : nullptr;
 }
 
 // What follows the h of the pronouns "her", "them", "him" at the end of a word (ta3ha, dialhom).
@@ -533,10 +551,11 @@ bool cut_units(std::string_view w, std::array<Unit, N>& units, std::size_t& coun
       continue;
     }
     if (i + 1 < w.size()) {
-      const std::string_view pair = w.substr(i, 2);
       const Digraph* digraph = nullptr;
-      for (const Digraph& d : kDigraphUnits) {
-        if (d.letters == pair) digraph = &d;
+      if (w[i + 1] == 'h') {  // every digraph ends in h: most letters need no search
+        for (const Digraph& d : kDigraphUnits) {
+          if (d.letters[0] == c) digraph = &d;
+        }
       }
       if (digraph != nullptr) {
         if (!push(digraph->unit)) return false;
@@ -544,7 +563,7 @@ bool cut_units(std::string_view w, std::array<Unit, N>& units, std::size_t& coun
         continue;
       }
       if (w[i + 1] == c) {  // a doubled consonant is one letter (its shadda is not written)
-        const std::optional<Unit> unit = consonant_unit(c);
+        const Unit* unit = consonant_unit(c);
         if (!unit) return false;
         if (!push(*unit)) return false;
         i += 2;
@@ -558,7 +577,7 @@ bool cut_units(std::string_view w, std::array<Unit, N>& units, std::size_t& coun
       ++i;
       continue;
     }
-    const std::optional<Unit> unit = consonant_unit(c);
+    const Unit* unit = consonant_unit(c);
     if (!unit) return false;
     if (!push(*unit)) return false;
     ++i;
@@ -570,6 +589,8 @@ bool cut_units(std::string_view w, std::array<Unit, N>& units, std::size_t& coun
 // spelling: a bounded amount of work per word.
 constexpr std::size_t kMaxCandidates = 16;
 constexpr std::uint32_t kMaxDeviations = 3;
+// Darija word bands run from 1 (most frequent) to 5.
+constexpr std::uint32_t kMostFrequentBand = 1;
 
 struct Best {
   std::array<std::uint8_t, 24> choice{};
@@ -582,12 +603,14 @@ class CandidateSearch {
       : units_(units), chat_(chat_tables(knowledge)) {}
 
   // The likeliest spelling first, then those with one other choice, then two, then three, so
-  // that the few candidates tried are the ones closest to the letters written.
+  // that the few candidates tried are the ones closest to the letters written. A word of the
+  // most frequent band ends the search: every later candidate is further from the letters.
   void run(Best& best) {
     best_ = &best;
+    for (const Unit& unit : units_) size_ += unit.options[0].size();
     for (std::uint32_t deviations = 0; deviations <= kMaxDeviations; ++deviations) {
       choose(0, deviations, deviations);
-      if (probes_ >= kMaxCandidates) break;
+      if (probes_ >= kMaxCandidates || (best.key >> 24) == kMostFrequentBand) break;
     }
   }
 
@@ -603,7 +626,9 @@ class CandidateSearch {
       for (std::uint8_t k = 1; k < units_[u].count; ++k) {
         if (probes_ >= kMaxCandidates) return;
         choice_[u] = k;
+        size_ = size_ - units_[u].options[0].size() + units_[u].options[k].size();
         choose(u + 1, left - 1, deviations);
+        size_ = size_ - units_[u].options[k].size() + units_[u].options[0].size();
         choice_[u] = 0;
       }
     }
@@ -611,10 +636,21 @@ class CandidateSearch {
 
   void probe(std::uint32_t deviations) {
     ++probes_;
+    const std::size_t size = size_;
+    if (size > buffer_.size()) return;
+    // Most candidates are no word: the list's filter answers from their first bytes and size,
+    // before the rest is written.
+    constexpr std::size_t kStart = 8;
     std::size_t length = 0;
-    for (std::size_t u = 0; u < units_.size(); ++u) {
+    std::size_t u = 0;
+    for (; u < units_.size() && length < kStart; ++u) {
       const std::string_view piece = units_[u].options[choice_[u]];
-      if (length + piece.size() > buffer_.size()) return;
+      piece.copy(buffer_.data() + length, piece.size());
+      length += piece.size();
+    }
+    if (!chat_.darija_words.may_hold(std::string_view(buffer_.data(), length), size)) return;
+    for (; u < units_.size(); ++u) {
+      const std::string_view piece = units_[u].options[choice_[u]];
       piece.copy(buffer_.data() + length, piece.size());
       length += piece.size();
     }
@@ -633,6 +669,7 @@ class CandidateSearch {
   const ChatKnowledge& chat_;
   std::array<char, 160> buffer_;
   std::array<std::uint8_t, 24> choice_{};
+  std::size_t size_ = 0;  // the byte length of the spelling the choices make
   std::size_t probes_ = 0;
   Best* best_ = nullptr;
 };
@@ -648,20 +685,24 @@ std::uint32_t darija_band(std::string_view w, const Knowledge& knowledge) {
 
 }  // namespace
 
-void append_arabizi_spelling(std::string_view raw, const Knowledge& knowledge, std::string& out) {
+namespace {
+
+// The dictionaries' spelling of the word, or of the word as written when its stretched letters
+// were squeezed, or the spelling rules'. `squeezed_probed`: the caller already knows the
+// dictionaries have no spelling of the squeezed word.
+void append_spelling(std::string_view raw, bool squeezed_probed, const Knowledge& knowledge,
+                     std::string& out) {
   const ChatKnowledge& chat = chat_tables(knowledge);
   std::array<char, 96> buffer;
   const std::string_view w = squeeze(raw, buffer);
-  for (const std::string_view form : {w, raw}) {
-    if (const std::string_view* spelling = chat.arabizi.find(form)) {
-      out += *spelling;
-      return;
-    }
-    if (const std::string_view* spelling = knowledge.arabizi.find(form)) {
-      out += *spelling;
-      return;
-    }
-  }
+  auto append_listed = [&](std::string_view form) {
+    const std::string_view* spelling = chat.look_up_latin(form).spelling;
+    if (spelling == nullptr) spelling = knowledge.arabizi.find(form);
+    if (spelling != nullptr) out += *spelling;
+    return spelling != nullptr;
+  };
+  if (!squeezed_probed && append_listed(w)) return;
+  if (w.data() != raw.data() && append_listed(raw)) return;
   std::array<Unit, 24> units;
   std::size_t count = 0;
   if (!cut_units(w, units, count)) {
@@ -674,7 +715,7 @@ void append_arabizi_spelling(std::string_view raw, const Knowledge& knowledge, s
       }
       if (is_vowel(static_cast<char>(c))) {
         out += c == 'a' ? kAlef : (c == 'o' || c == 'u') ? kWaw : kYeh;
-      } else if (const std::optional<Unit> unit = consonant_unit(static_cast<char>(c))) {
+      } else if (const Unit* unit = consonant_unit(static_cast<char>(c))) {
         out += unit->options[0];
       } else {
         out += static_cast<char>(c);
@@ -687,6 +728,21 @@ void append_arabizi_spelling(std::string_view raw, const Knowledge& knowledge, s
   Best best;
   CandidateSearch(span, knowledge).run(best);
   for (std::size_t u = 0; u < count; ++u) out += span[u].options[best.choice[u]];
+}
+
+}  // namespace
+
+void append_arabizi_spelling(std::string_view word, const Knowledge& knowledge, std::string& out) {
+  append_spelling(word, /*squeezed_probed=*/false, knowledge, out);
+}
+
+void append_darija_spelling(std::string_view word, std::string_view dictionary_spelling,
+                            const Knowledge& knowledge, std::string& out) {
+  if (!dictionary_spelling.empty()) {
+    out += dictionary_spelling;
+    return;
+  }
+  append_spelling(word, /*squeezed_probed=*/true, knowledge, out);
 }
 
 }  // namespace lisanet

@@ -63,4 +63,10 @@ void classify_latin_words(std::span<const std::string_view> words, const Knowled
 // word.
 void append_arabizi_spelling(std::string_view word, const Knowledge& knowledge, std::string& out);
 
+// The same for the core of a word that classify_latin_words read as Darija, given the spelling it
+// found for it (`spellings[i]`): that spelling when it has one; otherwise the dictionaries are
+// not probed again for what they were already asked.
+void append_darija_spelling(std::string_view word, std::string_view dictionary_spelling,
+                            const Knowledge& knowledge, std::string& out);
+
 }  // namespace lisanet

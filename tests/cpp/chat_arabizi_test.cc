@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,7 @@ class ChatFixture {
     chat_.ambiguous_latin = ambiguous_.table();
     chat_.arabizi = ArabiziDictionary(arabizi_.table());
     chat_.darija_words = darija_.table();
+    chat_.latin_index = index_.emplace(chat_).table();
     knowledge_ = shipped_knowledge();
     knowledge_.chat = &chat_;
   }
@@ -54,6 +56,7 @@ class ChatFixture {
   TableFixture<AmbiguousLatin> ambiguous_;
   TableFixture<std::string_view> arabizi_;
   TableFixture<DarijaWord> darija_;
+  std::optional<LatinIndexFixture> index_;
   ChatKnowledge chat_;
   Knowledge knowledge_;
 };

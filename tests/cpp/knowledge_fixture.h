@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdint>
 #include <deque>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -65,6 +66,32 @@ class TableFixture {
   std::vector<std::uint32_t> slots_;
   std::vector<std::uint64_t> filter_;
   std::size_t longest_ = 0;
+};
+
+// The one-probe index of a fixture's chat tables of Latin words, made from them as the build
+// makes the shipped one. Set the three tables first, then chat.latin_index = index.table().
+class LatinIndexFixture {
+ public:
+  explicit LatinIndexFixture(const ChatKnowledge& chat) : index_(entries(chat)) {}
+  StringTable<LatinEntry> table() const { return index_.table(); }
+
+ private:
+  static std::vector<std::pair<std::string, LatinEntry>> entries(const ChatKnowledge& chat) {
+    std::vector<std::pair<std::string, LatinEntry>> out;
+    auto add = [&](std::span<const std::string_view> keys, std::uint32_t LatinEntry::*place) {
+      for (std::uint32_t i = 0; i < keys.size(); ++i) {
+        auto it = std::find_if(out.begin(), out.end(),
+                               [&](const auto& item) { return item.first == keys[i]; });
+        if (it == out.end()) it = out.insert(out.end(), {std::string(keys[i]), LatinEntry{}});
+        it->second.*place = i;
+      }
+    };
+    add(chat.latin_words.keys(), &LatinEntry::word);
+    add(chat.ambiguous_latin.keys(), &LatinEntry::ambiguous);
+    add(chat.arabizi.words().keys(), &LatinEntry::spelling);
+    return out;
+  }
+  TableFixture<LatinEntry> index_;
 };
 
 // A lexicon of the given headwords and readings; the readings' texts must outlive it (string

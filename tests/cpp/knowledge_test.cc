@@ -110,6 +110,23 @@ TEST(ShippedChatKnowledge, IsTheReferenceKnowledgeWithTheChatTables) {
   expect_every_key_found(c.darija_words);
   expect_every_key_found(c.loans.headwords());
   expect_every_key_found(c.msa_words.words());
+  expect_every_key_found(c.latin_index);
+  // The one-probe index answers exactly what each of its three tables answers, for every key of
+  // each, and holds no other key.
+  const auto agrees = [&](std::string_view key) {
+    const ChatKnowledge::LatinLookup found = c.look_up_latin(key);
+    return found.word == c.latin_words.find(key) &&
+           found.ambiguous == c.ambiguous_latin.find(key) &&
+           found.spelling == c.arabizi.find(key);
+  };
+  for (const std::string_view key : c.latin_words.keys()) EXPECT_TRUE(agrees(key)) << key;
+  for (const std::string_view key : c.ambiguous_latin.keys()) EXPECT_TRUE(agrees(key)) << key;
+  for (const std::string_view key : c.arabizi.words().keys()) EXPECT_TRUE(agrees(key)) << key;
+  for (const std::string_view key : c.latin_index.keys()) {
+    EXPECT_TRUE(c.latin_words.find(key) || c.ambiguous_latin.find(key) || c.arabizi.find(key))
+        << key;
+  }
+  EXPECT_TRUE(agrees("zzzqx"));  // in none: every member null
   // Each key's names are a run of the names array; the runs of the spellings tile it.
   std::size_t names = 0;
   for (const ChatSpelling& s : c.gazetteer.index().values()) {

@@ -87,6 +87,14 @@ def test_a_word_is_either_all_latin_or_all_arabic(text):
     ("شريت طوموبيل", [("شريت", "darija"), ("طوموبيل", "fr")]),
     ("شريت الطوموبيل", [("شريت", "darija"), ("الطوموبيل", "fr")]),
     ("كوزينة", [("كوزينة", "es")]),
+    ("خاصني الشارجور ديال البورطابل", [("خاصني", "darija"), ("الشارجور", "fr"), ("ديال", "darija"),
+                                      ("البورطابل", "fr")]),
+    ("مشا لسبيطار", [("مشا", "darija"), ("لسبيطار", "es")]),
+    ("طلعت فالأسونسور", [("طلعت", "darija"), ("فالأسونسور", "fr")]),
+    ("شفتي الماتش؟", [("شفتي", "darija"), ("الماتش", "fr"), ("؟", "punct")]),
+    ("عطيني السكرينشوط", [("عطيني", "darija"), ("السكرينشوط", "en")]),
+    # a loan whose bare spelling is an ordinary word stays Darija: شاف "he saw", not chef
+    ("شاف الطوموبيل", [("شاف", "darija"), ("الطوموبيل", "fr")]),
     # an emoji glued to a loan is a token of its own; the loan keeps its language
     ("مشيت بالطوموبيل😂", [("مشيت", "darija"), ("بالطوموبيل", "fr"), ("😂", "unknown")]),
 ])
