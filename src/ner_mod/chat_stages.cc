@@ -118,8 +118,15 @@ class ChatNames {
     return slots_[i].label && *slots_[i].label == label;
   }
 
-  // The token as the gazetteer is probed: Latin letters in lower case, and a letter written three
-  // or more times in a row once (رياااان, salaaam); a doubled letter stays.
+  // Phones with a Persian or Urdu keyboard type yeh and kaf as U+06CC and U+06A9 (هیت رادیو);
+  // the lists spell them the Arabic way.
+  static constexpr char32_t arabic_letter(char32_t c) {
+    return c == U'\u06CC' ? U'\u064A' : c == U'\u06A9' ? U'\u0643' : c;
+  }
+
+  // The token as the gazetteer is probed: Latin letters in lower case, Persian yeh and kaf as the
+  // Arabic letters, and a letter written three or more times in a row once (رياااان, salaaam); a
+  // doubled letter stays.
   void add_key(std::string_view text) {
     const std::size_t start = keys_.size();
     std::uint8_t bits = 0;
@@ -128,7 +135,7 @@ class ChatNames {
     int run = 0;
     std::size_t i = 0;
     while (i < text.size()) {
-      char32_t c = next_code_point(text, i);
+      char32_t c = arabic_letter(next_code_point(text, i));
       const bool letter = is_alphabetic(c);
       if (letter) {
         bits |= kHasLetter;
@@ -527,6 +534,16 @@ class ChatNames {
     }
   }
 
+  // Whether the head at i is the last word of a listed name of several words (هيت راديو, تمازيغت
+  // تيفي): it belongs to that name and says nothing of the word after it.
+  bool ends_listed_name(std::size_t i) {
+    const std::size_t reach = std::min(i, gazetteer_.longest_tokens() - 1);
+    for (std::size_t j = i - reach; j < i; ++j) {
+      if (match_at(j).tokens == i - j + 1) return true;
+    }
+    return false;
+  }
+
   // A generic head before a name that the head makes certain (مدينة الجديدة, قناة الأولى): the
   // name alone is the entity.
   void tag_after_heads() {
@@ -534,6 +551,7 @@ class ChatNames {
     for (std::size_t i = 1; i < n; ++i) {
       if (!context(i - 1, kPlaceHeads | kMediaHeads) || !free(i)) continue;
       if (match_at(i).tokens > 0 || !unknown_word(i)) continue;  // names are tag_names' work
+      if (ends_listed_name(i - 1)) continue;
       set_span(i, i + 1, context(i - 1, kPlaceHeads) ? kEntityLoc : kEntityOrg,
                kCommonNameConfidence, 0);
     }
