@@ -69,6 +69,8 @@ def test_persons_only_where_a_name_is_meant(text, expected):
     ("lwydad rbe7 lyoum", [("lwydad", "ORG")]),
     ("سمعتها ف هیت رادیو", [("هیت رادیو", "ORG")]),  # Persian yeh and kaf read as Arabic ones
     ("مشيت لمراکش", [("مراکش", "LOC")]),
+    ("دبى نمشي", []),                                # "now": a place list's spelling marked common
+    ("مشيت لدبى", [("دبى", "LOC")]),                 # ... still Dubai after a preposition
 ])
 def test_gazetteer_names_in_both_scripts(text, expected):
     assert entities(text) == expected
