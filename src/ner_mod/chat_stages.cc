@@ -251,8 +251,7 @@ class ChatNames {
     // A Latin preposition glued to a word is read off places and organizations only: "fadil" is
     // no "f" before "adil".
     const bool latin = has(i, kLatin);
-    auto try_skip = [&](std::size_t skip, std::string_view clitic) {
-      const std::string_view first = k.substr(skip);
+    auto try_skip = [&](std::string_view first, std::string_view clitic) {
       // One probe gives the key's own names and whether it opens a spelling of several tokens.
       const ChatSpelling* own = gazetteer_.index().find(first);
       if (own == nullptr) return;
@@ -263,22 +262,34 @@ class ChatNames {
                    : spelled_from_head(i, w, first);
         const bool place = any_label(names, NameLabel::kLoc, false);
         if (!names.empty() &&
-            !(latin && skip > 0 && !place && !any_label(names, NameLabel::kOrg, false)) &&
+            !(latin && !clitic.empty() && !place && !any_label(names, NameLabel::kOrg, false)) &&
             !(clitic == kPlaceOnlyProclitic && !place)) {
           best = Match{w, static_cast<std::uint8_t>(code_point_count(clitic)), clitic, names};
           return;
         }
       }
     };
-    try_skip(0, {});
+    try_skip(k, {});
     if (latin) {
       for (const char c : kLatinProclitics) {
-        if (k.size() > 3 && k[0] == c) try_skip(1, k.substr(0, 1));
+        if (k.size() > 3 && k[0] == c) try_skip(k.substr(1), k.substr(0, 1));
       }
     } else {
       for (const std::string_view p : kArabicProclitics) {
         // The rest is at least two letters: a proclitic never leaves a one-letter name.
-        if (k.size() >= p.size() + 4 && k.starts_with(p)) try_skip(p.size(), p);
+        if (k.size() >= p.size() + 4 && k.starts_with(p)) try_skip(k.substr(p.size()), p);
+      }
+      // ل before the article takes its alef (للرباط, للدار البيضاء): the name is the one with
+      // the article, the ل outside it.
+      constexpr std::string_view kLam = "ل";
+      if (best.tokens == 0 && k.size() >= 2 * kLam.size() + 4 && k.starts_with("لل")) {
+        const std::string_view rest = k.substr(2 * kLam.size());
+        if (gazetteer_.bits(rest) &
+            (ChatGazetteer::kAfterArticle | ChatGazetteer::kHeadAfterArticle)) {
+          with_article_.assign(kArticle);
+          with_article_ += rest;
+          try_skip(with_article_, kLam);
+        }
       }
     }
     if (best.tokens == 0 && !has(i, kLatin) && k.starts_with(kArticle) &&
@@ -593,6 +604,7 @@ class ChatNames {
   std::vector<std::uint8_t> bits_;
   std::vector<std::uint32_t> context_;
   std::string joined_;
+  std::string with_article_;  // a key after "لل" with its article back (للرباط: الرباط)
 };
 
 }  // namespace

@@ -51,6 +51,9 @@ def test_persons_only_where_a_name_is_meant(text, expected):
 @pytest.mark.parametrize("text, expected", [
     # Arabic-script names through their proclitics, which stay outside.
     ("مشيت بالرباط مع صحابي", [("الرباط", "LOC")]),
+    ("مشيت للرباط ورجعت", [("لرباط", "LOC")]),       # ل takes the article's alef: ل stays out
+    ("جيت للدار البيضاء", [("لدار البيضاء", "LOC")]),
+    ("خصني نمشي للمغرب", [("لمغرب", "LOC")]),
     ("الله يرحمك رياااااان", [("رياااااان", "PERSON")]),  # stretched letters read once
     ("الترامواي بين الرباط وسلا", [("الرباط", "LOC"), ("سلا", "LOC")]),
     ("غادي نرحل لكازا", [("كازا", "LOC")]),
