@@ -201,7 +201,7 @@ def _name(node: Node) -> Name:
 
 
 def read_common_spellings(root: Node) -> list[str]:
-    """The spellings of entities_common_words.json: names that a gazetteer from an outside source
+    """The spellings of common_word_spellings.json: names that a gazetteer from an outside source
     lists and that chat also writes as ordinary words, each mapped to the word it also is."""
     spellings = _document(root, ("spellings",))["spellings"][1]
     members = _object(spellings, "an object mapping spellings to the ordinary word each also is")

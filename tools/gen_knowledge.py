@@ -622,7 +622,7 @@ class ChatGazetteerIndex:
     entries: dict[str, int] = field(default_factory=dict)  # entries per label
     common_entries: int = 0
     longest_tokens: int = 0
-    # Keys that are common words whatever the entry listing them says (entities_common_words.json).
+    # Keys that are common words whatever the entry listing them says (common_word_spellings.json).
     common_keys: set[str] = field(default_factory=set)
 
     def add(self, names: list[chat.Name]) -> None:
@@ -795,7 +795,7 @@ DOCUMENTS = (
     Document("semantic_words.json", read_word_lists, emit_semantic_words),
     Document("trigger_words.json", read_trigger_words, emit_trigger_words),
     # The chat profile's documents; the common-word spellings before the gazetteers they mark.
-    Document("chat/entities_common_words.json", chat.read_common_spellings, set_common_spellings,
+    Document("chat/common_word_spellings.json", chat.read_common_spellings, set_common_spellings,
              part=CHAT),
     Document("chat/entities_countries_cldr.json", chat.read_gazetteer, add_chat_names, part=CHAT),
     Document("chat/entities_countries.json", chat.read_gazetteer, add_chat_names, part=CHAT),

@@ -142,10 +142,10 @@ _CONTEXT_LISTS = ", ".join(f'"{name}": []' for name in (
      '"Wahed" is not in lower case at line 1 column 394'),
     ("chat/context_words.json", document(f'"lists": {{{_CONTEXT_LISTS}, "INDEFINITE_NUMBERS": ["le roi"]}}'),
      '"le roi" is not one word: the tokenizer cuts at its spaces or punctuation at line 1 column 395'),
-    ("chat/entities_common_words.json", document('"spellings": ["دبى"]'),
+    ("chat/common_word_spellings.json", document('"spellings": ["دبى"]'),
      "invalid type: array, expected an object mapping spellings to the ordinary word each also is "
      "at line 1 column 60"),
-    ("chat/entities_common_words.json", document('"spellings": {"Vienne": "fr"}'),
+    ("chat/common_word_spellings.json", document('"spellings": {"Vienne": "fr"}'),
      '"Vienne" is not a spelling as a gazetteer writes one (NFC, lower case, single inner spaces) '
      "at line 1 column 68"),
     # Syntax errors still come first and are placed.
@@ -212,7 +212,7 @@ def test_gazetteer_index_holds_each_spelling_its_heads_and_article_forms():
 
 def test_a_common_word_spelling_marks_only_itself_in_every_gazetteer_after_it():
     out = gen.Output(gen.CHAT)
-    common = read("chat/entities_common_words.json", document('"spellings": {"دبى": "now"}'))
+    common = read("chat/common_word_spellings.json", document('"spellings": {"دبى": "now"}'))
     gen.set_common_spellings(common, out)
     gen.add_chat_names([gen.chat.Name("LOC", "city", ("دبى", "دبي"), ("dubai",), False)], out)
     names = out.chat_gazetteer.names
