@@ -200,6 +200,20 @@ def _name(node: Node) -> Name:
     return Name(label, kind_node.value, tuple(arabic), tuple(latin), common)
 
 
+def read_common_spellings(root: Node) -> list[str]:
+    """The spellings of common_word_spellings.json: names that a gazetteer from an outside source
+    lists and that chat also writes as ordinary words, each mapped to the word it also is."""
+    spellings = _document(root, ("spellings",))["spellings"][1]
+    members = _object(spellings, "an object mapping spellings to the ordinary word each also is")
+    for spelling, (key_end, note) in members.items():
+        _string(note)
+        if (not spelling or unicodedata.normalize("NFC", spelling) != spelling
+                or spelling != spelling.lower() or spelling != spelling.strip() or "  " in spelling):
+            raise Refusal(f'"{spelling}" is not a spelling as a gazetteer writes one (NFC, lower '
+                          "case, single inner spaces)", key_end)
+    return list(members)
+
+
 def _shown(node: Node) -> str:
     return f"`{node.value}`" if node.type == "string" else f"of type {node.type}"
 

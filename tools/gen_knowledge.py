@@ -642,6 +642,8 @@ class ChatGazetteerIndex:
     entries: dict[str, int] = field(default_factory=dict)  # entries per label
     common_entries: int = 0
     longest_tokens: int = 0
+    # Keys that are common words whatever the entry listing them says (common_word_spellings.json).
+    common_keys: set[str] = field(default_factory=set)
 
     def add(self, names: list[chat.Name]) -> None:
         for name in names:
@@ -649,7 +651,8 @@ class ChatGazetteerIndex:
             self.common_entries += name.common_word
             for spelling in name.arabic + name.latin:
                 key = token_key(spelling)
-                self.names.setdefault(key, {})[(name.label, name.kind, name.common_word)] = None
+                common = name.common_word or key in self.common_keys
+                self.names.setdefault(key, {})[(name.label, name.kind, common)] = None
                 self._mark(key, NAME_BIT, HEAD_BIT)
                 if key.startswith(_ARTICLE) and len(key) > len(_ARTICLE):
                     self._mark(key[len(_ARTICLE) :], AFTER_ARTICLE_BIT, HEAD_AFTER_ARTICLE_BIT)
@@ -695,6 +698,10 @@ def _camel_word(name: str) -> str:
 
 def add_chat_names(names: list[chat.Name], out: Output) -> None:
     out.chat_gazetteer.add(names)
+
+
+def set_common_spellings(spellings: list[str], out: Output) -> None:
+    out.chat_gazetteer.common_keys = {token_key(s) for s in spellings}
 
 
 @dataclass
@@ -810,7 +817,9 @@ DOCUMENTS = (
     Document("nationalities.json", read_terms, add_terms),
     Document("semantic_words.json", read_word_lists, emit_semantic_words),
     Document("trigger_words.json", read_trigger_words, emit_trigger_words),
-    # The chat profile's documents.
+    # The chat profile's documents; the common-word spellings before the gazetteers they mark.
+    Document("chat/common_word_spellings.json", chat.read_common_spellings, set_common_spellings,
+             part=CHAT),
     Document("chat/entities_countries_cldr.json", chat.read_gazetteer, add_chat_names, part=CHAT),
     Document("chat/entities_countries.json", chat.read_gazetteer, add_chat_names, part=CHAT),
     Document("chat/entities_capitals_geonames.json", chat.read_gazetteer, add_chat_names, part=CHAT),

@@ -118,8 +118,15 @@ class ChatNames {
     return slots_[i].label && *slots_[i].label == label;
   }
 
-  // The token as the gazetteer is probed: Latin letters in lower case, and a letter written three
-  // or more times in a row once (رياااان, salaaam); a doubled letter stays.
+  // Phones with a Persian or Urdu keyboard type yeh and kaf as U+06CC and U+06A9 (هیت رادیو);
+  // the lists spell them the Arabic way.
+  static constexpr char32_t arabic_letter(char32_t c) {
+    return c == U'\u06CC' ? U'\u064A' : c == U'\u06A9' ? U'\u0643' : c;
+  }
+
+  // The token as the gazetteer is probed: Latin letters in lower case, Persian yeh and kaf as the
+  // Arabic letters, and a letter written three or more times in a row once (رياااان, salaaam); a
+  // doubled letter stays.
   void add_key(std::string_view text) {
     const std::size_t start = keys_.size();
     std::uint8_t bits = 0;
@@ -128,7 +135,7 @@ class ChatNames {
     int run = 0;
     std::size_t i = 0;
     while (i < text.size()) {
-      char32_t c = next_code_point(text, i);
+      char32_t c = arabic_letter(next_code_point(text, i));
       const bool letter = is_alphabetic(c);
       if (letter) {
         bits |= kHasLetter;
@@ -244,8 +251,7 @@ class ChatNames {
     // A Latin preposition glued to a word is read off places and organizations only: "fadil" is
     // no "f" before "adil".
     const bool latin = has(i, kLatin);
-    auto try_skip = [&](std::size_t skip, std::string_view clitic) {
-      const std::string_view first = k.substr(skip);
+    auto try_skip = [&](std::string_view first, std::string_view clitic) {
       // One probe gives the key's own names and whether it opens a spelling of several tokens.
       const ChatSpelling* own = gazetteer_.index().find(first);
       if (own == nullptr) return;
@@ -256,22 +262,34 @@ class ChatNames {
                    : spelled_from_head(i, w, first);
         const bool place = any_label(names, NameLabel::kLoc, false);
         if (!names.empty() &&
-            !(latin && skip > 0 && !place && !any_label(names, NameLabel::kOrg, false)) &&
+            !(latin && !clitic.empty() && !place && !any_label(names, NameLabel::kOrg, false)) &&
             !(clitic == kPlaceOnlyProclitic && !place)) {
           best = Match{w, static_cast<std::uint8_t>(code_point_count(clitic)), clitic, names};
           return;
         }
       }
     };
-    try_skip(0, {});
+    try_skip(k, {});
     if (latin) {
       for (const char c : kLatinProclitics) {
-        if (k.size() > 3 && k[0] == c) try_skip(1, k.substr(0, 1));
+        if (k.size() > 3 && k[0] == c) try_skip(k.substr(1), k.substr(0, 1));
       }
     } else {
       for (const std::string_view p : kArabicProclitics) {
         // The rest is at least two letters: a proclitic never leaves a one-letter name.
-        if (k.size() >= p.size() + 4 && k.starts_with(p)) try_skip(p.size(), p);
+        if (k.size() >= p.size() + 4 && k.starts_with(p)) try_skip(k.substr(p.size()), p);
+      }
+      // ل before the article takes its alef (للرباط, للدار البيضاء): the name is the one with
+      // the article, the ل outside it.
+      constexpr std::string_view kLam = "ل";
+      if (best.tokens == 0 && k.size() >= 2 * kLam.size() + 4 && k.starts_with("لل")) {
+        const std::string_view rest = k.substr(2 * kLam.size());
+        if (gazetteer_.bits(rest) &
+            (ChatGazetteer::kAfterArticle | ChatGazetteer::kHeadAfterArticle)) {
+          with_article_.assign(kArticle);
+          with_article_ += rest;
+          try_skip(with_article_, kLam);
+        }
       }
     }
     if (best.tokens == 0 && !has(i, kLatin) && k.starts_with(kArticle) &&
@@ -527,6 +545,16 @@ class ChatNames {
     }
   }
 
+  // Whether the head at i is the last word of a listed name of several words (هيت راديو, تمازيغت
+  // تيفي): it belongs to that name and says nothing of the word after it.
+  bool ends_listed_name(std::size_t i) {
+    const std::size_t reach = std::min(i, gazetteer_.longest_tokens() - 1);
+    for (std::size_t j = i - reach; j < i; ++j) {
+      if (match_at(j).tokens == i - j + 1) return true;
+    }
+    return false;
+  }
+
   // A generic head before a name that the head makes certain (مدينة الجديدة, قناة الأولى): the
   // name alone is the entity.
   void tag_after_heads() {
@@ -534,6 +562,7 @@ class ChatNames {
     for (std::size_t i = 1; i < n; ++i) {
       if (!context(i - 1, kPlaceHeads | kMediaHeads) || !free(i)) continue;
       if (match_at(i).tokens > 0 || !unknown_word(i)) continue;  // names are tag_names' work
+      if (ends_listed_name(i - 1)) continue;
       set_span(i, i + 1, context(i - 1, kPlaceHeads) ? kEntityLoc : kEntityOrg,
                kCommonNameConfidence, 0);
     }
@@ -575,6 +604,7 @@ class ChatNames {
   std::vector<std::uint8_t> bits_;
   std::vector<std::uint32_t> context_;
   std::string joined_;
+  std::string with_article_;  // a key after "لل" with its article back (للرباط: الرباط)
 };
 
 }  // namespace

@@ -142,6 +142,12 @@ _CONTEXT_LISTS = ", ".join(f'"{name}": []' for name in (
      '"Wahed" is not in lower case at line 1 column 394'),
     ("chat/context_words.json", document(f'"lists": {{{_CONTEXT_LISTS}, "INDEFINITE_NUMBERS": ["le roi"]}}'),
      '"le roi" is not one word: the tokenizer cuts at its spaces or punctuation at line 1 column 395'),
+    ("chat/common_word_spellings.json", document('"spellings": ["دبى"]'),
+     "invalid type: array, expected an object mapping spellings to the ordinary word each also is "
+     "at line 1 column 60"),
+    ("chat/common_word_spellings.json", document('"spellings": {"Vienne": "fr"}'),
+     '"Vienne" is not a spelling as a gazetteer writes one (NFC, lower case, single inner spaces) '
+     "at line 1 column 68"),
     # Syntax errors still come first and are placed.
     ("chat/msa_words.json", document('"words": ["الذي",]'),
      "syntax error while parsing value - unexpected ']'; expected '[', '{', or a literal at line 1 column 64"),
@@ -202,6 +208,16 @@ def test_gazetteer_index_holds_each_spelling_its_heads_and_article_forms():
     # Keys that are only heads or article-less forms have no names.
     assert table["الدار"] == "{0, 0, 2}" and table["رياض"].endswith(", 2, 1}")
     assert "    {NameLabel::kPerson, NameKind::kFirstName, true}," in out.lines
+
+
+def test_a_common_word_spelling_marks_only_itself_in_every_gazetteer_after_it():
+    out = gen.Output(gen.CHAT)
+    common = read("chat/common_word_spellings.json", document('"spellings": {"دبى": "now"}'))
+    gen.set_common_spellings(common, out)
+    gen.add_chat_names([gen.chat.Name("LOC", "city", ("دبى", "دبي"), ("dubai",), False)], out)
+    names = out.chat_gazetteer.names
+    assert (list(names["دبى"]), list(names["دبي"])) == (
+        [("LOC", "city", True)], [("LOC", "city", False)])
 
 
 def test_latin_words_carry_a_rank_per_language_and_their_bits():

@@ -51,6 +51,9 @@ def test_persons_only_where_a_name_is_meant(text, expected):
 @pytest.mark.parametrize("text, expected", [
     # Arabic-script names through their proclitics, which stay outside.
     ("مشيت بالرباط مع صحابي", [("الرباط", "LOC")]),
+    ("مشيت للرباط ورجعت", [("لرباط", "LOC")]),       # ل takes the article's alef: ل stays out
+    ("جيت للدار البيضاء", [("لدار البيضاء", "LOC")]),
+    ("خصني نمشي للمغرب", [("لمغرب", "LOC")]),
     ("الله يرحمك رياااااان", [("رياااااان", "PERSON")]),  # stretched letters read once
     ("الترامواي بين الرباط وسلا", [("الرباط", "LOC"), ("سلا", "LOC")]),
     ("غادي نرحل لكازا", [("كازا", "LOC")]),
@@ -67,6 +70,10 @@ def test_persons_only_where_a_name_is_meant(text, expected):
     ("mi casa es tu casa", []),                      # Spanish "house"
     ("ساكن ف آيت بوكماز", [("آيت بوكماز", "LOC")]),  # Aït begins a place's name
     ("lwydad rbe7 lyoum", [("lwydad", "ORG")]),
+    ("سمعتها ف هیت رادیو", [("هیت رادیو", "ORG")]),  # Persian yeh and kaf read as Arabic ones
+    ("مشيت لمراکش", [("مراکش", "LOC")]),
+    ("دبى نمشي", []),                                # "now": a place list's spelling marked common
+    ("مشيت لدبى", [("دبى", "LOC")]),                 # ... still Dubai after a preposition
 ])
 def test_gazetteer_names_in_both_scripts(text, expected):
     assert entities(text) == expected
@@ -81,6 +88,7 @@ def test_gazetteer_names_in_both_scripts(text, expected):
     ("مطار محمد الخامس", [("مطار محمد الخامس", "FACILITY")]),
     ("محطة القاهرة", [("القاهرة", "LOC")]),          # a place names where it is, not what
     ("شفتو ف قناة الأولى", [("الأولى", "ORG")]),
+    ("سمعتها ف هيت راديو حمقاتني", [("هيت راديو", "ORG")]),  # the head ends a listed name
 ])
 def test_spans_stop_at_what_is_no_name(text, expected):
     assert entities(text) == expected
