@@ -313,7 +313,6 @@ class ChatNames {
   std::size_t family_name_at(std::size_t i, bool family_only = false) {
     if (!free(i) || stops(i) || key(i).starts_with(kAnd)) return 0;
     std::size_t connector = 0;
-    const std::string_view k = key(i);
     if (context(i, kNameConnectors)) {
       connector = 1;
       if (!free(i + 1) || stops(i + 1)) return 0;
