@@ -54,8 +54,16 @@ void check(const std::string& text, const NerOptions& options, bool filter,
       if (m > 0) joined += ' ';
       joined += tokens[k].text;
     }
-    FUZZ_CHECK(joined == entity.text);
-    FUZZ_CHECK(entity.start == tokens[entity.token_indices.front()].char_offset);
+    // A chat entity may leave a proclitic of one or two letters outside (بالرباط: الرباط): its
+    // text and start then begin after it, inside the first token.
+    const Token& first = tokens[entity.token_indices.front()];
+    FUZZ_CHECK(entity.start >= first.char_offset);
+    const std::uint64_t clitic = entity.start - first.char_offset;
+    FUZZ_CHECK(clitic == 0 || (profile == Profile::kChat && clitic <= 2 &&
+                               clitic < fuzz::unit_count(first.text)));
+    std::size_t clitic_bytes = 0;
+    for (std::uint64_t c = 0; c < clitic; ++c) next_code_point(first.text, clitic_bytes);
+    FUZZ_CHECK(std::string_view(joined).substr(clitic_bytes) == entity.text);
     FUZZ_CHECK(entity.start < entity.end && entity.end <= total);
     previous_last = entity.token_indices.back();
   }
