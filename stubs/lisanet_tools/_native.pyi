@@ -4,7 +4,7 @@ give results of the same shapes, so the result types are lisanet's. lisanet_tool
 """
 
 from collections.abc import Sequence
-from typing import Literal, overload
+from typing import Literal, final, overload
 
 from lisanet import (
     CodeSwitchResult,
@@ -150,6 +150,7 @@ def detect_script(text: str, *, profile: Profile = "chat") -> Script:
 # the (line, reason) of the first bad one, and the stats counters as (name, count) pairs.
 ChunkResult = tuple[bytes, int, int, tuple[int, str] | None, list[tuple[str, int]]]
 
+@final
 class Engine:
     """The batch engine: one of the nine functions (or "stats"), with its own options, run over
     chunks on `threads` threads with the interpreter lock released. form: "records" (the
