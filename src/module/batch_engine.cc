@@ -464,14 +464,14 @@ PyType_Slot engine_slots[] = {
          "(the bare results) or 'discard'.")},
     {0, nullptr}};
 
-PyType_Spec engine_spec = {"lisanet_tools._native.Engine", sizeof(EngineObject), 0,
+PyType_Spec engine_type_description = {"lisanet_tools._native.Engine", sizeof(EngineObject), 0,
                            Py_TPFLAGS_DEFAULT, engine_slots};
 
 }  // namespace
 
 void add_engine_type(PyObject* module, KnowledgeOf knowledge_of) {
   engine_knowledge = knowledge_of;
-  PyRef type(PyType_FromModuleAndSpec(module, &engine_spec, nullptr));
+  PyRef type(PyType_FromModuleAndSpec(module, &engine_type_description, nullptr));
   if (!type) throw_python_error();
   if (PyModule_AddObjectRef(module, "Engine", type.get()) < 0) throw_python_error();
 }
