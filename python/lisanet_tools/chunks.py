@@ -102,29 +102,32 @@ def _lines(sink, first_line: int, blob: bytes, invalid) -> None:
             return
 
 
+def _json_line(raw: bytes, name: str, invalid):
+    """One line of JSON Lines: (its object, None when it is no JSON object; the reason it gives
+    no text, None when obj[name] is its text). An object comes back with its reason too: the
+    error record carries its fields, so that it can be joined back."""
+    try:
+        obj = _loads(raw)
+    except ValueError as e:
+        try:
+            raw.decode("utf-8")
+        except UnicodeDecodeError as u:
+            return None, invalid(u)
+        return None, "empty line" if not raw.strip() else f"invalid JSON: {e}"
+    if not isinstance(obj, dict):
+        return None, f"not a JSON object but {type(obj).__name__}"
+    if name not in obj:
+        return obj, f"no field {name!r}"
+    if not isinstance(obj[name], str):
+        return obj, f"field {name!r} is not a string"
+    return obj, None
+
+
 def _json_lines(sink, first_line: int, blob: bytes, name: str, invalid) -> None:
     for number, raw in enumerate(blob.split(b"\n"), first_line):
-        reason = None
-        try:
-            obj = _loads(raw)
-        except ValueError as e:
-            try:
-                raw.decode("utf-8")
-                reason = "empty line" if not raw.strip() else f"invalid JSON: {e}"
-            except UnicodeDecodeError as u:
-                reason = invalid(u)
-        fields = None
-        if reason is None:
-            if not isinstance(obj, dict):
-                reason = f"not a JSON object but {type(obj).__name__}"
-            else:
-                fields = obj  # the error record carries them, so that it can be joined back
-                if name not in obj:
-                    reason = f"no field {name!r}"
-                elif not isinstance(obj[name], str):
-                    reason = f"field {name!r} is not a string"
+        obj, reason = _json_line(raw, name, invalid)
         if reason is not None:
-            if not sink.error(number, reason, fields):
+            if not sink.error(number, reason, obj):
                 return
             continue
         if not sink.item(number, obj[name], obj):
@@ -245,24 +248,7 @@ def _parsed_json_lines(blob: bytes, name: str, invalid, output):
     is bad, decided exactly as _json_lines decides."""
     texts, fields, errors = [], [], []
     for raw in blob.split(b"\n"):
-        reason = None
-        try:
-            obj = _loads(raw)
-        except ValueError as e:
-            try:
-                raw.decode("utf-8")
-                reason = "empty line" if not raw.strip() else f"invalid JSON: {e}"
-            except UnicodeDecodeError as u:
-                reason = invalid(u)
-            obj = None
-        if reason is None:
-            if not isinstance(obj, dict):
-                reason = f"not a JSON object but {type(obj).__name__}"
-                obj = None
-            elif name not in obj:
-                reason = f"no field {name!r}"
-            elif not isinstance(obj[name], str):
-                reason = f"field {name!r} is not a string"
+        obj, reason = _json_line(raw, name, invalid)
         texts.append(obj[name] if reason is None else None)
         fields.append(output.fields(obj) if obj is not None else None)
         errors.append(reason)

@@ -465,7 +465,7 @@ PyType_Slot engine_slots[] = {
     {0, nullptr}};
 
 PyType_Spec engine_type_description = {"lisanet_tools._native.Engine", sizeof(EngineObject), 0,
-                           Py_TPFLAGS_DEFAULT, engine_slots};
+                                       Py_TPFLAGS_DEFAULT, engine_slots};
 
 }  // namespace
 
